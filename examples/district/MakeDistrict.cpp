@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "core/Delone.h"
+#include "noise/calculation/FieldRuns.h"
 #include "noise/model/DataModuleUnit.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -30,10 +31,10 @@
 #include "noise/rooms/CompositeSourceCreation.h"
 #include "platform/XmlDocument.h"
 #include "project/Calculations.h"
+#include "project/ReadWorldPreparation.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
 #include "world/ArchitectNames.h"
-#include "project/ReadWorldPreparation.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/PolyLineBody.h"

@@ -19,7 +19,7 @@ class IFieldRunFeedback;
 using TFactorManagersMaker = std::function<void(TWorld& world)>;
 
 // The first run of a field (every node with RecalcAll, else the uncalculated ones) and its
-// recalculation, as TWorld::CalcFieldByKind and RecalcFieldByKind hand them on.
+// recalculation, as CalcFieldByKind and RecalcFieldByKind (noise/calculation/FieldRuns.h) hand them on.
 using TFactorFieldRun =
     std::function<TFieldRunOutcome(TWorld& world, TDelone* dl, bool RecalcAll, IFieldRunFeedback& feedback)>;
 using TFactorFieldRecalc =

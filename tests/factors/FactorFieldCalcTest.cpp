@@ -17,6 +17,7 @@
 #include "factors/FactorFieldCalc.h"
 #include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
+#include "noise/calculation/FieldRuns.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "world/FactorFieldServices.h"
 #include "world/FieldCalcFixture.h"
@@ -274,7 +275,7 @@ TEST_F(FactorFieldCalcTest, NewFieldsAndAGroupCalculateEveryKind) {
   for (TDelone* f : {air, emi})
     for (TNode* node : f->NodesList) node->Calculated = false;
   for (int i = 0; i < 3; ++i) person->QueueAnswer(platform::Answer::No);
-  world.DeloneGroups[0]->RecalcAll(false, feedback);
+  RecalcDeloneGroup(*world.DeloneGroups[0], false, feedback);
   EXPECT_EQ(CalculatedCount(*noise), noise->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*emi), emi->NodesList.Count());

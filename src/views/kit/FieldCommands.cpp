@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Delone.h"
+#include "noise/calculation/FieldRuns.h"
 #include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
@@ -133,7 +134,7 @@ void AddRoomDeloneCommand(TRoom& room) {
 void RecalcDeloneGroupCommand(TDeloneGroup& group) {
   const bool resave = platform::AskYes(kResaveGroupFieldsQuestion);
   TPersonFieldRunFeedback person;
-  group.RecalcAll(resave, person);
+  RecalcDeloneGroup(group, resave, person);
 }
 
 std::optional<std::string> AskSeriesName(const TDelone& field, std::string name) {

@@ -7,6 +7,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
+#include "noise/calculation/FieldRuns.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/FieldCommands.h"
@@ -15,7 +16,6 @@
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 #include "world/bodies/Room.h"
-#include "world/fields/FieldCalc.h"
 #include "world/fields/FieldSeries.h"
 #include "world/fields/WorldFields.h"
 

@@ -6,7 +6,6 @@
 #include "core/ObjectLists.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/fields/FieldCalc.h"
 #include "world/fields/FieldSeries.h"
 
 TDeloneGroup::TDeloneGroup(TWorldBasisGroup* fParentGroup, TWorld* world)
@@ -119,21 +118,4 @@ void TDeloneGroup::SetValueIndexToAll() {
     field.NeedResave = true;
   });
   if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
-}
-
-void TDeloneGroup::RecalcAll(bool needSave, IFieldRunFeedback& feedback) {
-  ForSubGroupsLastFirst(*this,
-                        [needSave, &feedback](TDeloneGroup& sub) { sub.RecalcAll(needSave, feedback); });
-  if (ParentWorld == nullptr) return;
-  ParentWorld->ActiveDelone = nullptr;
-  ForFieldsLastFirst(*this, [this, needSave, &feedback](TDelone& field) {
-    // A field over a room's floor is a noise field as well. No field is the active one here, so
-    // only the air-dispersion and EMI runs offer to save.
-    OfferToSaveFieldRun(RecalcFieldByKind(*ParentWorld, &field, feedback), feedback);
-    field.ResetColorSheme();
-    field.NeedRedraw = true;
-    ParentWorld->ReDrawMirrors();
-    field.NeedRedraw = false;
-    if (needSave) feedback.ResaveField(field);
-  });
 }

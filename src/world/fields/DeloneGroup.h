@@ -12,7 +12,6 @@
 
 class TWorld;
 class TDelone;
-class IFieldRunFeedback;
 
 // Asked by the command that recalculates a group's fields, before it starts.
 inline constexpr const char* kResaveGroupFieldsQuestion = "Пересохранить поля после расчёта?";
@@ -48,14 +47,6 @@ class TDeloneGroup : public TWorldBasisGroup {
   // The group's series to every subgroup and field below it (a field without that series keeps
   // its own); every field marked for redrawing and saving.
   void SetValueIndexToAll();
-
-  // Every field below the group recalculated by its kind (RecalcFieldByKind, which asks whether to
-  // resume; an air-dispersion or EMI field that finished is offered for saving by
-  // OfferToSaveFieldRun, a noise field is not, none being active), then recoloured and redrawn
-  // and, with needSave, saved again; the world's active field is none afterwards. The runs ask,
-  // tell and save through the command's feedback; the command asks kResaveGroupFieldsQuestion
-  // first for needSave.
-  void RecalcAll(bool needSave, IFieldRunFeedback& feedback);
 
   // The fields of the group itself, in Items order.
   std::vector<TDelone*> OwnFields() const;

@@ -24,7 +24,6 @@
 #include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/FactorFieldServices.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
 #include "world/fields/FieldNodeLoop.h"
@@ -284,35 +283,6 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedbac
   if (dl != world.ActiveDelone) return {.End = TFieldCalcEnd::Finished, .Field = dl};
   RefreshDelone(world);
   return {.End = TFieldCalcEnd::Finished, .Save = TFieldRunSave::ResaveField, .Field = dl};
-}
-
-TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool RecalcAll,
-                                 IFieldRunFeedback& feedback) {
-  switch (kind) {
-    case kFieldNoise:
-    case kFieldNoiseInRoom:
-      return CalcDeloneSounds(world, dl, RecalcAll, feedback);
-    case kFieldAirDispersion:
-      return InstalledFactorFieldServices().CalcDeloneOND(world, dl, RecalcAll, feedback);
-    case kFieldEmi:
-      return InstalledFactorFieldServices().CalcDeloneEmi(world, dl, RecalcAll, feedback);
-    default:
-      return {.Field = dl};
-  }
-}
-
-TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback) {
-  switch (dl == nullptr ? -1 : dl->DataFieldType) {
-    case kFieldNoise:
-    case kFieldNoiseInRoom:
-      return RecalcDeloneSounds(world, dl, feedback);
-    case kFieldAirDispersion:
-      return InstalledFactorFieldServices().RecalcDeloneOND(world, dl, feedback);
-    case kFieldEmi:
-      return InstalledFactorFieldServices().RecalcDeloneEmi(world, dl, feedback);
-    default:
-      return {.Field = dl};
-  }
 }
 
 TFieldRunOutcome FinishedFirstRun(TDelone* dl, bool RecalcAll) {

@@ -45,10 +45,3 @@ TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IF
 // it again, with the field's own parameters; the active field is recoloured and redrawn after and
 // offered for saving to its own file.
 TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback);
-// The first calculation of a field as the kind says (kFieldNoise ... kFieldNoiseInRoom, a field's
-// DataFieldType or the kind of the tool that refines it); nothing for another kind. The
-// air-dispersion and EMI runs are the factors' (world/FactorFieldServices.h).
-TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool RecalcAll,
-                                 IFieldRunFeedback& feedback);
-// The recalculation of a field by its own kind; nothing for another kind.
-TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback);

@@ -27,8 +27,8 @@
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
 #include "world/fields/DeloneGroup.h"
-#include "world/fields/FieldCalc.h"
 #include "world/fields/FieldInclusions.h"
+#include "world/fields/FieldRunFeedback.h"
 #include "world/fields/FieldSeries.h"
 #include "world/fields/WorldFields.h"
 #include "world/queries/WorldQueries.h"
@@ -156,35 +156,6 @@ TDelone* AddNewDelone(TWorld& world, const TAXYZ& Poly, const TXYZ& Normal, doub
   return dl;
 }
 
-void CalcNewDelone(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback) {
-  OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false, feedback), feedback);
-  dl->NeedResave = true;
-  RefreshDelone(world);
-}
-
-void ApplyFieldBuildOption(TWorld& world, TDelone* dl, int option, IFieldRunFeedback& feedback) {
-  switch (option) {
-    case kCalculateField:
-      OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false, feedback), feedback);
-      RefreshDelone(world);
-      break;
-    case kSaveThenCalculateField:
-      feedback.SaveActiveField();
-      OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false, feedback), feedback);
-      feedback.ResaveField(*dl);
-      RefreshDelone(world);
-      break;
-    case kOnlySaveField:
-      InitDeloneNamesVals(world, dl);
-      feedback.SaveActiveField();
-      break;
-    default:
-      // Closed without OK: the field stays built and uncalculated.
-      break;
-  }
-  world.Saved = false;
-}
-
 TDelone* AddHorDelone(TWorld& world, const TAXYZ& Poly, int DFType, double height, double step) {
   return AddNewDelone(world, AtHeight(Poly, height), kUp, 0, DFType, step);
 }
@@ -225,79 +196,62 @@ TDelone* Add3dDelone(TWorld& world, const TAXYZ& Poly, double height, double ste
   return EnterNewField(world, std::move(owned));
 }
 
-std::string AddBodyDelone(TWorld& world, TBody* b, double offset, double step, bool saveBesideProject,
-                          IFieldRunFeedback& feedback) {
-  if (b == nullptr) return {};
-  const TAXYZ outline = OffsetPolylineSimple(b->DownBound, offset, false);
+TBuildingFields PlanBuildingFields(TWorld& world, const TBody& b, double offset, bool saveBesideProject) {
+  TBuildingFields plan;
+  const TAXYZ outline = OffsetPolylineSimple(b.DownBound, offset, false);
 
-  auto* group = world.DeloneGroups.front()->AddChildGroup<TDeloneGroup>(&world);
-  group->GroupName = "Поля здания " + b->Name;
-  world.DeloneGroups.push_back(group);
-  group->GroupID = static_cast<int>(world.DeloneGroups.size()) - 1;
+  plan.Group = world.DeloneGroups.front()->AddChildGroup<TDeloneGroup>(&world);
+  plan.Group->GroupName = "Поля здания " + b.Name;
+  world.DeloneGroups.push_back(plan.Group);
+  plan.Group->GroupID = static_cast<int>(world.DeloneGroups.size()) - 1;
 
-  std::optional<std::filesystem::path> folder;
   if (saveBesideProject && !world.FileName.empty())
-    folder = std::filesystem::path(world.FileName).parent_path();
+    plan.Folder = std::filesystem::path(world.FileName).parent_path();
 
-  // Each field goes into the building's group and, with a saving folder, into its own file.
-  const auto file = [&](TDelone* dl, const std::string& name) {
-    dl->Name = name;
-    group->AddItemToGroup(dl, false);
-    if (!folder) return;
-    dl->FileName = (*folder / ("calc_" + name + ".HGD")).string();
-    feedback.ResaveField(*dl);
-  };
-
-  const double zlow = b->BoundBox[0].z;
-  const double ztop = b->BoundBox[1].z + offset;
-  // The facades and the roof, each with the field's name; a field that cannot be built is named
-  // to the person after the others are built.
-  std::vector<std::pair<TAXYZ, TXYZ>> planes;
-  std::vector<std::string> names;
+  const double zlow = b.BoundBox[0].z;
+  const double ztop = b.BoundBox[1].z + offset;
   for (size_t i = 0; i + 1 < outline.size(); ++i) {
     const TXYZ& P = outline[i];
     const TXYZ& Q = outline[i + 1];
-    planes.push_back({{MakeXYZ(P.x, P.y, zlow), MakeXYZ(Q.x, Q.y, zlow), MakeXYZ(Q.x, Q.y, ztop), MakeXYZ(P.x, P.y, ztop)},
-                      RightNormal2D(P, Q)});
-    names.push_back(b->Name + "_фасад #" + std::to_string(i + 1));
+    plan.Planes.push_back(
+        {{MakeXYZ(P.x, P.y, zlow), MakeXYZ(Q.x, Q.y, zlow), MakeXYZ(Q.x, Q.y, ztop), MakeXYZ(P.x, P.y, ztop)},
+         RightNormal2D(P, Q)});
+    plan.Names.push_back(b.Name + "_фасад #" + std::to_string(i + 1));
   }
-  planes.push_back({AtHeight(outline, ztop), kUp});
-  names.push_back(b->Name + "_крыша");
-
-  std::vector<std::string> notBuilt;
-  std::size_t built = 0;
-  try {
-    for (std::size_t i = 0; i < planes.size(); ++i) {
-      platform::FailurePoint(platform::TFailurePoint::FacadeField);
-      TDelone* dl = AddNewDelone(world, planes[i].first, planes[i].second, 0, 0, step);
-      if (dl == nullptr) {
-        notBuilt.push_back(names[i]);
-        continue;
-      }
-      CalcNewDelone(world, dl, feedback);
-      file(dl, names[i]);
-      ++built;
-    }
-  } catch (const std::exception& error) {
-    throw std::runtime_error("Поля здания " + b->Name + " построены не все (" + std::to_string(built) + " из " +
-                             std::to_string(planes.size()) + "): " + error.what());
-  }
-  return notBuilt.empty() ? std::string() : std::string(kFieldsNotBuilt) + JoinLines(notBuilt);
+  plan.Planes.push_back({AtHeight(outline, ztop), kUp});
+  plan.Names.push_back(b.Name + "_крыша");
+  return plan;
 }
 
-TDelone* AddRoomDelone(TWorld& world, TRoom* Room, double height, double step, IFieldRunFeedback& feedback) {
-  if (Room == nullptr) return nullptr;
-  TAXYZ outline = OffsetPolyline(Room->Perimeter.empty() ? Room->GetPerimeter() : Room->Perimeter,
-                                 kRoomFieldInset, true);
+TDelone* BuildBuildingField(TWorld& world, const TBuildingFields& plan, size_t i, double step) {
+  platform::FailurePoint(platform::TFailurePoint::FacadeField);
+  return AddNewDelone(world, plan.Planes[i].first, plan.Planes[i].second, 0, kFieldNoise, step);
+}
+
+void FileBuildingField(const TBuildingFields& plan, size_t i, TDelone& dl, IFieldRunFeedback& feedback) {
+  dl.Name = plan.Names[i];
+  plan.Group->AddItemToGroup(&dl, false);
+  if (!plan.Folder) return;
+  dl.FileName = (*plan.Folder / ("calc_" + plan.Names[i] + ".HGD")).string();
+  feedback.ResaveField(dl);
+}
+
+std::string FieldsNotBuiltMessage(const std::vector<std::string>& names) {
+  return names.empty() ? std::string() : std::string(kFieldsNotBuilt) + JoinLines(names);
+}
+
+TDelone* BuildRoomDelone(TWorld& world, TRoom& room, double height, double step) {
+  TAXYZ outline =
+      OffsetPolyline(room.Perimeter.empty() ? room.GetPerimeter() : room.Perimeter, kRoomFieldInset, true);
   for (TXYZ& p : outline) p.z += height;
-  TDelone* dl = AddNewDelone(world, outline, kUp, 0, kFieldNoiseInRoom, step);
-  if (dl == nullptr) return nullptr;
-  CalcNewDelone(world, dl, feedback);
-  const TFloor* floor = Room->ParentFloor;
+  return AddNewDelone(world, outline, kUp, 0, kFieldNoiseInRoom, step);
+}
+
+void NameRoomField(TWorld& world, const TRoom& room, TDelone& dl) {
+  const TFloor* floor = room.ParentFloor;
   const TBody* body = floor != nullptr ? floor->ParentBody : nullptr;
-  dl->Name = "Поле в помещении " + Room->Name + "(" + (body != nullptr ? body->Name : std::string()) + "_" +
-             (floor != nullptr ? floor->Name : std::string()) + ")";
-  AddToSelection(world, dl, false, true);
+  dl.Name = "Поле в помещении " + room.Name + "(" + (body != nullptr ? body->Name : std::string()) + "_" +
+            (floor != nullptr ? floor->Name : std::string()) + ")";
+  AddToSelection(world, &dl, false, true);
   platform::MainWindow().RefreshObjectTree();
-  return dl;
 }

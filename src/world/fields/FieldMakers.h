@@ -4,10 +4,15 @@
 // a building and the field over the floor of a room.
 //
 // The builders take the numbers the command asked for (views/kit/FieldCommands.h asks them in
-// input boxes captioned "Триангуляция") and ask nothing themselves; a field's run tells, asks and
-// saves through the command's feedback.
+// input boxes captioned "Триангуляция") and ask nothing themselves. They calculate nothing: the
+// runs that build and then calculate a field are the calculation's (noise/calculation/FieldRuns.h).
 
+#include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/GeometryTypes.h"
 
@@ -15,6 +20,7 @@ class TWorld;
 class TDelone;
 class TBody;
 class TRoom;
+class TDeloneGroup;
 class IFieldRunFeedback;
 
 // The items of the build options shown after a new field whose step the person chose
@@ -27,13 +33,6 @@ enum TFieldBuildOption { kCalculateField = 0, kSaveThenCalculateField = 1, kOnly
 // shown, not calculated. Null when nothing was made.
 TDelone* AddNewDelone(TWorld& world, const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType,
                       double step);
-// The first run of a field built with a step given by its maker (no build options): calculated
-// over its nodes, marked for saving, the fields redrawn.
-void CalcNewDelone(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback);
-// What the build option chosen for a new field does: calculate it, save it through the
-// save-field command and calculate it and save it again, or only save it with its series named;
-// nothing for a closed window (-1).
-void ApplyFieldBuildOption(TWorld& world, TDelone* dl, int option, IFieldRunFeedback& feedback);
 // A horizontal field inside the polygon at that height (not calculated).
 TDelone* AddHorDelone(TWorld& world, const TAXYZ& Poly, int DFType, double height, double step);
 // The message that a flat field at that height lies partly under the relief, hidden in the
@@ -44,11 +43,28 @@ std::string FieldUnderGroundMessage(const TWorld& world, const TDelone& dl, doub
 TDelone* AddVertDelone(TWorld& world, const TAXYZ& Poly, int DFType, double low, double top, double step);
 // A noise field draped over the relief at that height (not calculated); null without a relief.
 TDelone* Add3dDelone(TWorld& world, const TAXYZ& Poly, double height, double step);
-// One field per facade side of the building's offset outline and a roof field, each calculated at
-// once, in a new group "Поля здания <name>" and, with saveBesideProject and a project file, each
-// saved to its own file beside the project. The message naming the fields that could not be
-// built, empty when all were; a failure throws, telling how many were built.
-std::string AddBodyDelone(TWorld& world, TBody* b, double offset, double step, bool saveBesideProject,
-                          IFieldRunFeedback& feedback);
-// A noise field over the room's floor at that height, calculated at once and selected alone.
-TDelone* AddRoomDelone(TWorld& world, TRoom* Room, double height, double step, IFieldRunFeedback& feedback);
+// The facade and roof fields of a building before any is built, in a new group "Поля здания
+// <name>" of the world: one plane per side of the building's offset outline and the roof, each
+// with its field's name, and the folder beside the project each is saved in (none without
+// saveBesideProject or a project file). The run that builds and calculates them one by one is
+// the calculation's (AddBodyDelone, noise/calculation/FieldRuns.h).
+struct TBuildingFields {
+  TDeloneGroup* Group = nullptr;
+  std::optional<std::filesystem::path> Folder;
+  // Each field's outline and normal.
+  std::vector<std::pair<TAXYZ, TXYZ>> Planes;
+  std::vector<std::string> Names;
+};
+TBuildingFields PlanBuildingFields(TWorld& world, const TBody& b, double offset, bool saveBesideProject);
+// The plan's field i built as a noise field (not calculated); null when it cannot be built.
+TDelone* BuildBuildingField(TWorld& world, const TBuildingFields& plan, size_t i, double step);
+// The plan's field i, built and calculated, named, put into the building's group and, with a
+// folder, saved to its own file there.
+void FileBuildingField(const TBuildingFields& plan, size_t i, TDelone& dl, IFieldRunFeedback& feedback);
+// The message naming the fields that could not be built; empty when all were.
+std::string FieldsNotBuiltMessage(const std::vector<std::string>& names);
+// A noise field over the room's floor at that height (not calculated); null when none was made.
+TDelone* BuildRoomDelone(TWorld& world, TRoom& room, double height, double step);
+// The room's field, once calculated, named after the room, its storey and building, and selected
+// alone.
+void NameRoomField(TWorld& world, const TRoom& room, TDelone& dl);

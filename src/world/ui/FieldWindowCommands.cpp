@@ -1,10 +1,10 @@
 #include "world/ui/FieldWindowCommands.h"
 
+#include "noise/calculation/FieldRuns.h"
 #include "views/dialogs/CalculatedFields.h"
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/FieldCommands.h"
 #include "world/Architect.h"
-#include "world/fields/FieldCalc.h"
 #include "world/ui/IsolineEditor.h"
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "core/Delone.h"
 #include "core/Transforms.h"
+#include "noise/calculation/FieldRuns.h"
 #include "platform/FailurePoints.h"
 #include "views/kit/FieldCommands.h"
 #include "world/Architect.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Delone.h"
+#include "noise/calculation/FieldRuns.h"
 #include "noise/model/ContributionFailures.h"
 #include "noise/model/SoundCalcParams.h"
 #include "support/PersonFieldRunFeedback.h"
@@ -334,7 +335,7 @@ TEST_F(FieldCalcTest, GroupRecalculationTakesTheRoomFieldsAsNoise) {
   CalcDeloneSounds(world, roomField, false, feedback);
   outdoorCalls = 0;
   world.ActiveDelone = plain;
-  world.DeloneGroups[0]->RecalcAll(true, feedback);
+  RecalcDeloneGroup(*world.DeloneGroups[0], true, feedback);
   EXPECT_EQ(outdoorCalls, plain->NodesList.Count() + roomField->NodesList.Count()) << "both calculated again";
   EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count()) << "the air-dispersion field by its own kind";
   EXPECT_EQ(world.ActiveDelone, nullptr);
@@ -347,7 +348,7 @@ TEST_F(FieldCalcTest, GroupRecalculationTakesTheRoomFieldsAsNoise) {
   EXPECT_EQ(view.repaints, 3);
 
   const size_t asked = Questions().size();
-  world.DeloneGroups[0]->RecalcAll(false, feedback);
+  RecalcDeloneGroup(*world.DeloneGroups[0], false, feedback);
   const std::vector<std::string> questions = Questions();
   EXPECT_EQ(std::vector<std::string>(questions.begin() + static_cast<std::ptrdiff_t>(asked), questions.end()),
             (std::vector<std::string>{"Сохранить расчёт в файл?"}))

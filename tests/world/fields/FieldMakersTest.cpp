@@ -14,6 +14,7 @@
 
 #include "core/Delone.h"
 #include "core/Transforms.h"
+#include "noise/calculation/FieldRuns.h"
 #include "platform/FailurePoints.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "world/Architect.h"
