@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "core/Delone.h"
+#include "noise/calculation/NoiseFieldCalculation.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
-#include "world/fields/FieldCalc.h"
 
 namespace {
 

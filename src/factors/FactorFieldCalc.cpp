@@ -312,10 +312,6 @@ void MakeFactorManagers(TWorld& world) {
 void InstallFactorFieldServices() {
   TFactorFieldServices services;
   services.MakeManagers = MakeFactorManagers;
-  services.CalcDeloneOND = CalcDeloneOND;
-  services.CalcDeloneEmi = CalcDeloneEmi;
-  services.RecalcDeloneOND = RecalcDeloneOND;
-  services.RecalcDeloneEmi = RecalcDeloneEmi;
   SetInstalledFactorFieldServices(services);
 }
 

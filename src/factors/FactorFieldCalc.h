@@ -1,6 +1,7 @@
 #pragma once
-// The air-dispersion and EMI calculations of a field, and their installation with the factors'
-// managers as what the world calls (world/FactorFieldServices.h).
+// The air-dispersion and EMI calculations of a field (started by the commands through
+// noise/calculation/FieldRuns.h), and the factors' managers installed as what a new world calls
+// (world/FactorFieldServices.h).
 
 class TDelone;
 class TWorld;
@@ -23,6 +24,6 @@ TFieldRunOutcome RecalcDeloneEmi(TWorld& world, TDelone* dl, IFieldRunFeedback& 
 // manager, the last two bound to the world.
 void MakeFactorManagers(TWorld& world);
 
-// MakeFactorManagers and the runs above as what the world calls; once at the program's start (and
+// MakeFactorManagers as what the world calls; once at the program's start (and
 // by the tests' environment) before any world is made.
 void InstallFactorFieldServices();

@@ -21,10 +21,13 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "noise/ui/NoiseCalculationCommands.h"
+#include "platform/FailurePoints.h"
 #include "platform/MainWindowServices.h"
 #include "support/TestPaths.h"
 #include "views/dialogs/MicrofObjProps.h"
 #include "world/FieldTestSupport.h"
+#include "world/RoomTestSupport.h"
+#include "world/WorldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/Floor.h"
@@ -740,13 +743,15 @@ TEST(MainCommandsCalc, ARecalculatedNoiseFieldIsOfferedForSavingWhenItsRunFinish
     for (TNode* node : field->NodesList) node->Calculated = true;
     f.world->DeloneList.push_back(std::move(made));
     f.world->ActiveDelone = field;
-    if (fails) {
-      f.world->SoundCommander->RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
-        throw std::runtime_error("the rooms failed");
-      };
-    }
+    // A storey under the field, whose room search for the nodes fails in the failing run.
+    TBody* house =
+        f.world->AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(0, 0, 0), MakeXYZ(20, 20, 10)), false);
+    worldtest::AddStorey(*house, 0, 0, 20, 20, 0, 3);
+    std::optional<platform::TArmedFailurePoint> roomSearchFails;
+    if (fails) roomSearchFails.emplace(platform::TFailurePoint::PointInRoom);
     f.person->QueueAnswer(Answer::Yes);
     ASSERT_TRUE(f.Run("RecalcActiveDelone"));
+    roomSearchFails.reset();
     std::vector<std::string> questions;
     for (const auto& shown : f.person->Shown())
       if (shown.kind == platform::ShownText::Kind::Question) questions.push_back(shown.text);

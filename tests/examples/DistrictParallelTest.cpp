@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "examples/DistrictSampleSupport.h"
 #include "core/Delone.h"
+#include "examples/DistrictSampleSupport.h"
+#include "noise/calculation/NoiseFieldCalculation.h"
 #include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -26,7 +27,6 @@
 #include "support/PersonFieldRunFeedback.h"
 #include "support/TellThePerson.h"
 #include "world/Architect.h"
-#include "world/fields/FieldCalc.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Delone.h"
+#include "noise/calculation/NoiseFieldCalculation.h"
 #include "noise/calculation/PointCalculation.h"
 #include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/MicrofsGroup.h"
@@ -31,7 +32,6 @@
 #include "world/bodies/Gap.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
-#include "world/fields/FieldCalc.h"
 
 namespace {
 

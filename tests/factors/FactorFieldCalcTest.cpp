@@ -218,23 +218,6 @@ TEST_F(FactorFieldCalcTest, AFailingAntennaLeavesItsNodesUncalculatedAndThePoint
   EXPECT_FALSE(f->FieldInCalcProcess);
 }
 
-// Until the factors install their runs, a field command of their kinds fails and says so; the
-// field is left uncalculated.
-TEST_F(FactorFieldCalcTest, AFieldCommandWithoutTheFactorsRunsFailsAndSaysSo) {
-  AddStacks();
-  AddAntenna({20, 20, 1.5});
-  TDelone* air = AddField(kFieldAirDispersion, 20);
-  TDelone* emi = AddField(kFieldEmi, 20);
-  SetInstalledFactorFieldServices(TFactorFieldServices{});
-  const auto reinstall = [](void*) { InstallFactorFieldServices(); };
-  const std::unique_ptr<void, decltype(reinstall)> restore(this, reinstall);
-  for (TDelone* f : {air, emi}) {
-    EXPECT_THROW(CalcFieldByKind(world, f, f->DataFieldType, true, feedback), EFactorFieldMissing);
-    EXPECT_THROW(RecalcFieldByKind(world, f, feedback), EFactorFieldMissing);
-    EXPECT_EQ(CalculatedCount(*f), 0);
-  }
-}
-
 // A world is made with the factors' managers, each bound to it; until the factors install their
 // maker none is made, and the making says why.
 TEST(FactorManagers, AWorldIsMadeWithItsManagersOrNotAtAll) {

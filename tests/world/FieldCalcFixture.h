@@ -2,6 +2,8 @@
 // A world for the field-calculation tests: one outdoor point source whose level at a point is
 // made from the point's position by the test (so every node's value is known), rooms whose
 // constants are counted, a scripted person, a recording main window and a clock the test moves.
+// The test's answers reach a run through the argument it takes (answers); the commands' runs,
+// which take none, get the propagation's and the room acoustics' own.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "core/Delone.h"
+#include "noise/calculation/NoiseFieldCalculation.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCalcParams.h"
@@ -84,13 +87,13 @@ class FieldCalcTest : public ::testing::Test {
     TSoundCommander& c = *world.SoundCommander;
     c.SoundParams.UseFon = false;
     c.SoundPower = [](TInitialSoundVals&, bool) { return BandLevels(90, 80); };
-    c.Propagation.GetLossToTarget = [](const TSoundObj& snd, const TXYZ&, TCalcContext& ctx) {
+    answers.Point.Estimate = [](const TSoundObj& snd, const TXYZ&, TCalcContext& ctx) {
       TSoundCalcState& state = ctx.State(snd);
       state.DistToTarget = 10;
       state.LpDayToTarget = 100;
       state.LpNightToTarget = 100;
     };
-    c.Propagation.AirReduce = [this](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+    answers.Point.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
       ++outdoorCalls;
       {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -107,13 +110,13 @@ class FieldCalcTest : public ::testing::Test {
       const double day = DayLevelAt(mic.Coord);
       return BandLevels(day, day - 10);
     };
-    c.RoomServices.GlobalInitSoundRooms = [this](TSoundCommander&) { ++roomPreparations; };
-    c.RoomServices.PlusAirToSoundRoomsLw = [](TSoundCommander&) {};
-    c.RoomServices.CalcBpom = [this](TSoundCommander&, TRoom& room) {
+    answers.PrepareRooms = [this](TSoundCommander&) { ++roomPreparations; };
+    answers.AddOutdoorSoundToRooms = [](TSoundCommander&) {};
+    answers.RoomConstant = [this](TSoundCommander&, TRoom& room) {
       ++constants[&room];
       return TOktavArray{};
     };
-    c.RoomServices.RoomReduce = [this](const TSoundObj&, const TMicrofObj&, TCalcContext&) {
+    answers.Point.RoomLevels = [this](const TSoundObj&, const TMicrofObj&, TCalcContext&) {
       ++roomCalls;
       return BandLevels(70, 60);
     };
@@ -150,6 +153,8 @@ class FieldCalcTest : public ::testing::Test {
   }
 
   TWorld world;
+  // What the runs of the test ask of the room acoustics and the propagation.
+  TNoiseFieldAnswers answers;
   platform::ScriptedUserInteraction* person = nullptr;
   SavingRecorder* main = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> uiScope;

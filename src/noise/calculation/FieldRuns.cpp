@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/Delone.h"
+#include "factors/FactorFieldCalc.h"
+#include "noise/calculation/NoiseFieldCalculation.h"
 #include "world/Architect.h"
-#include "world/FactorFieldServices.h"
 #include "world/bodies/Body.h"
 #include "world/fields/DeloneGroup.h"
 #include "world/fields/FieldMakers.h"
@@ -20,23 +21,24 @@ TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool Reca
     case kFieldNoiseInRoom:
       return CalcDeloneSounds(world, dl, RecalcAll, feedback);
     case kFieldAirDispersion:
-      return InstalledFactorFieldServices().CalcDeloneOND(world, dl, RecalcAll, feedback);
+      return CalcDeloneOND(world, dl, RecalcAll, feedback);
     case kFieldEmi:
-      return InstalledFactorFieldServices().CalcDeloneEmi(world, dl, RecalcAll, feedback);
+      return CalcDeloneEmi(world, dl, RecalcAll, feedback);
     default:
       return {.Field = dl};
   }
 }
 
-TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback) {
+TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback,
+                                   const TNoiseFieldAnswers& answers) {
   switch (dl == nullptr ? -1 : dl->DataFieldType) {
     case kFieldNoise:
     case kFieldNoiseInRoom:
-      return RecalcDeloneSounds(world, dl, feedback);
+      return RecalcDeloneSounds(world, dl, feedback, answers);
     case kFieldAirDispersion:
-      return InstalledFactorFieldServices().RecalcDeloneOND(world, dl, feedback);
+      return RecalcDeloneOND(world, dl, feedback);
     case kFieldEmi:
-      return InstalledFactorFieldServices().RecalcDeloneEmi(world, dl, feedback);
+      return RecalcDeloneEmi(world, dl, feedback);
     default:
       return {.Field = dl};
   }
@@ -105,9 +107,11 @@ TDelone* AddRoomDelone(TWorld& world, TRoom* Room, double height, double step, I
   return dl;
 }
 
-void RecalcDeloneGroup(TDeloneGroup& group, bool needSave, IFieldRunFeedback& feedback) {
+void RecalcDeloneGroup(TDeloneGroup& group, bool needSave, IFieldRunFeedback& feedback,
+                       const TNoiseFieldAnswers& answers) {
   const std::vector<TDeloneGroup*> subs = group.SubGroups();
-  for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) RecalcDeloneGroup(**sub, needSave, feedback);
+  for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub)
+    RecalcDeloneGroup(**sub, needSave, feedback, answers);
   TWorld* world = group.ParentWorld;
   if (world == nullptr) return;
   world->ActiveDelone = nullptr;
@@ -116,7 +120,7 @@ void RecalcDeloneGroup(TDeloneGroup& group, bool needSave, IFieldRunFeedback& fe
     TDelone& field = **it;
     // A field over a room's floor is a noise field as well. No field is the active one here, so
     // only the air-dispersion and EMI runs offer to save.
-    OfferToSaveFieldRun(RecalcFieldByKind(*world, &field, feedback), feedback);
+    OfferToSaveFieldRun(RecalcFieldByKind(*world, &field, feedback, answers), feedback);
     field.ResetColorSheme();
     field.NeedRedraw = true;
     world->ReDrawMirrors();

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "noise/calculation/NoiseFieldCalculation.h"
 #include "world/fields/FieldCalc.h"
 
 class TWorld;
@@ -20,8 +21,10 @@ class TRoom;
 // DataFieldType or the kind of the tool that refines it); nothing for another kind.
 TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool RecalcAll,
                                  IFieldRunFeedback& feedback);
-// The recalculation of a field by its own kind; nothing for another kind.
-TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback);
+// The recalculation of a field by its own kind; nothing for another kind. A noise field's run
+// asks the answers given.
+TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback,
+                                   const TNoiseFieldAnswers& answers = DirectFieldAnswers());
 
 // The first run of a field built with a step given by its maker (no build options): calculated
 // over its nodes, marked for saving, the fields redrawn.
@@ -45,4 +48,5 @@ TDelone* AddRoomDelone(TWorld& world, TRoom* Room, double height, double step, I
 // and, with needSave, saved again; the world's active field is none afterwards. The subgroups
 // come first, last to first, then the group's own fields, last to first. The command asks
 // kResaveGroupFieldsQuestion (world/fields/DeloneGroup.h) first for needSave.
-void RecalcDeloneGroup(TDeloneGroup& group, bool needSave, IFieldRunFeedback& feedback);
+void RecalcDeloneGroup(TDeloneGroup& group, bool needSave, IFieldRunFeedback& feedback,
+                       const TNoiseFieldAnswers& answers = DirectFieldAnswers());

@@ -9,6 +9,7 @@
 #include "factors/InsolationCommands.h"
 #include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
+#include "noise/calculation/NoiseFieldCalculation.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -23,7 +24,6 @@
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
-#include "world/fields/FieldCalc.h"
 #include "world/fields/WorldFields.h"
 #include "world/selection/WorldSelection.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-// Calculating a world's fields node by node: the first calculation of a noise field and the
-// recalculation that resumes an interrupted run or starts it again (the node loop is
-// FieldNodeLoop.h), the calculation and recalculation of a field by its kind, and how a run's
-// end is offered for saving by the command that started it. A run tells, asks and saves through
-// the feedback of the command that started it (FieldRunFeedback.h).
+// How a field's run ends and how its end is offered for saving by the command that started it.
+// The runs themselves are the calculations' (noise/calculation/NoiseFieldCalculation.h,
+// factors/FactorFieldCalc.h, started through noise/calculation/FieldRuns.h); the node loop they
+// share is FieldNodeLoop.h. A run tells, asks and saves through the feedback of the command that
+// started it (FieldRunFeedback.h).
 
 #include "world/fields/FieldRunFeedback.h"
 
@@ -35,13 +35,3 @@ inline constexpr const char* kSaveFieldRunQuestion = "Сохранить рас�
 void OfferToSaveFieldRun(const TFieldRunOutcome& run, IFieldRunFeedback& feedback);
 // The outcome of a first run that finished: a whole one (RecalcAll) offers the save-field command.
 TFieldRunOutcome FinishedFirstRun(TDelone* dl, bool RecalcAll);
-
-// The noise calculation of a field (kinds 0 and 3): every node with RecalcAll, else the
-// uncalculated ones. A calculation asks nothing when it ends: its outcome tells the command that
-// started it whether to offer saving (only a whole run with RecalcAll does). A failure of the run
-// is told and ends it (Failed).
-TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IFieldRunFeedback& feedback);
-// Resumes an interrupted noise calculation (asking whether to, as the nodes left tell) or starts
-// it again, with the field's own parameters; the active field is recoloured and redrawn after and
-// offered for saving to its own file.
-TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback);

@@ -6,7 +6,7 @@
 // node is calculated on its own from what the preparation left, whichever task takes it.
 //
 // A kind of field brings its calculation as a TFieldNodeCalculator; the noise calculation is in
-// FieldCalc.cpp.
+// noise/calculation/NoiseFieldCalculation.cpp.
 
 #include <memory>
 #include <string>

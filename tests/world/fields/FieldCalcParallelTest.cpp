@@ -7,10 +7,10 @@
 
 #include <vector>
 
+#include "noise/calculation/NoiseFieldCalculation.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
-#include "world/fields/FieldCalc.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "core/Delone.h"
 #include "noise/calculation/FieldRuns.h"
+#include "noise/calculation/NoiseFieldCalculation.h"
 #include "noise/model/ContributionFailures.h"
 #include "noise/model/SoundCalcParams.h"
 #include "support/PersonFieldRunFeedback.h"
@@ -22,7 +23,6 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
 #include "world/fields/DeloneGroup.h"
-#include "world/fields/FieldCalc.h"
 #include "world/fields/FieldSeries.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
   TDelone* f = AddNoiseField();
   const int count = f->NodesList.Count();
   world.Saved = true;
-  CalcDeloneSounds(world, f, false, feedback);
+  CalcDeloneSounds(world, f, false, feedback, answers);
 
   EXPECT_EQ(CalculatedCount(*f), count);
   EXPECT_EQ(outdoorCalls, count);
@@ -79,13 +79,11 @@ TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
 TEST_F(FieldCalcTest, ARunSaysHowItEndedAndAsksNothing) {
   AddSource();
   TDelone* f = AddNoiseField(20);
-  EXPECT_EQ(CalcDeloneSounds(world, f, true, feedback).End, TFieldCalcEnd::Finished);
-  EXPECT_EQ(RecalcDeloneSounds(world, f, feedback).End, TFieldCalcEnd::Finished);
-  EXPECT_EQ(CalcDeloneSounds(world, nullptr, true, feedback).End, TFieldCalcEnd::NotRun);
-  world.SoundCommander->RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
-    throw std::runtime_error("the rooms failed");
-  };
-  EXPECT_EQ(CalcDeloneSounds(world, f, true, feedback).End, TFieldCalcEnd::Failed);
+  EXPECT_EQ(CalcDeloneSounds(world, f, true, feedback, answers).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(RecalcDeloneSounds(world, f, feedback, answers).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(CalcDeloneSounds(world, nullptr, true, feedback, answers).End, TFieldCalcEnd::NotRun);
+  answers.PrepareRooms = [](TSoundCommander&) { throw std::runtime_error("the rooms failed"); };
+  EXPECT_EQ(CalcDeloneSounds(world, f, true, feedback, answers).End, TFieldCalcEnd::Failed);
   EXPECT_TRUE(Questions().empty());
   EXPECT_TRUE(main->FieldSavings().empty());
 }
@@ -96,17 +94,17 @@ TEST_F(FieldCalcTest, SeriesAreKeptOrFitted) {
   std::vector<std::string> own;
   for (int i = 0; i < 23; ++i) own.push_back("ряд " + std::to_string(i));
   full->InitValuesArray(own, std::vector<double>(23, 0.0), 3);
-  CalcDeloneSounds(world, full, false, feedback);
+  CalcDeloneSounds(world, full, false, feedback, answers);
   EXPECT_EQ(full->ValuesNames, own) << "a noise field with 23 series keeps its names";
   EXPECT_EQ(full->CurValueIndex, 3);
 
-  RecalcDeloneSounds(world, full, feedback);
+  RecalcDeloneSounds(world, full, feedback, answers);
   EXPECT_EQ(full->ValuesNames[22], "Lden");
   EXPECT_EQ(full->ValuesNames[0], "ряд 0");
 
   TDelone* shortField = AddNoiseField(20);
   shortField->InitValuesArray({"a", "b"}, {0.0, 0.0}, 1);
-  RecalcDeloneSounds(world, shortField, feedback);
+  RecalcDeloneSounds(world, shortField, feedback, answers);
   EXPECT_EQ(shortField->ValuesNames, NoiseFieldSeriesNames()) << "fitted before the loop";
   EXPECT_EQ(CalculatedCount(*shortField), shortField->NodesList.Count());
   ExpectLevelsAtNodes(*shortField);
@@ -120,7 +118,7 @@ struct StoppedRun : FieldCalcTest {
     EXPECT_EQ(f->NodesList.Count(), 100);
     world.FieldCalcBatchSize = 1;
     person->ScriptedProgressRun().CancelAfterSteps(10);
-    CalcDeloneSounds(world, f, false, feedback);
+    CalcDeloneSounds(world, f, false, feedback, answers);
     person->ScriptedProgressRun().CancelAfterSteps(0);
     outdoorCalls = 0;
     return f;
@@ -144,7 +142,7 @@ TEST_F(StoppedRun, ResumingAsksAndCalculatesTheRest) {
     TDelone* f = Stopped();
     const size_t asked = Questions().size();
     person->QueueAnswer(c.answer);
-    RecalcDeloneSounds(world, f, feedback);
+    RecalcDeloneSounds(world, f, feedback, answers);
     ASSERT_EQ(Questions().size(), asked + 1);
     EXPECT_EQ(Questions()[asked], "Недосчитано точек: 90!\n\r Досчитать прерванный расчёт?");
     EXPECT_EQ(outdoorCalls, c.calculated);
@@ -158,7 +156,7 @@ TEST_F(StoppedRun, ChangedParametersRestartWithTheStoredOnes) {
   const double stored = FieldSoundParams(*f).Temperature;
   world.SoundCommander->SoundParams.Temperature = stored + 7;
   temperatures.clear();
-  RecalcDeloneSounds(world, f, feedback);
+  RecalcDeloneSounds(world, f, feedback, answers);
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(outdoorCalls, 100);
   EXPECT_EQ(temperatures, (std::set<double>{stored}));
@@ -168,10 +166,10 @@ TEST_F(StoppedRun, ChangedParametersRestartWithTheStoredOnes) {
 TEST_F(StoppedRun, AFullyCalculatedFieldIsCalculatedAgainWithoutAQuestion) {
   TDelone* f = Stopped();
   world.FieldCalcBatchSize = 0;
-  CalcDeloneSounds(world, f, false, feedback);
+  CalcDeloneSounds(world, f, false, feedback, answers);
   EXPECT_EQ(CalculatedCount(*f), 100);
   outdoorCalls = 0;
-  RecalcDeloneSounds(world, f, feedback);
+  RecalcDeloneSounds(world, f, feedback, answers);
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(outdoorCalls, 100);
 }
@@ -200,7 +198,7 @@ TEST_F(FieldCalcTest, RoomsGetTheirConstantOnceAndHiddenBuildingsCountAsOutdoors
   }
   ASSERT_GE(inRoom, 2);
   ASSERT_GE(inHidden, 1);
-  CalcDeloneSounds(world, f, false, feedback);
+  CalcDeloneSounds(world, f, false, feedback, answers);
   EXPECT_EQ(constants, (std::map<const TRoom*, int>{{room, 1}}));
   EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
   EXPECT_EQ(outdoorCalls, f->NodesList.Count() - inRoom);
@@ -213,7 +211,7 @@ TEST_F(FieldCalcTest, AWorldWithoutReliefCalculates) {
   ASSERT_EQ(world.Relief, nullptr);
   AddSource();
   TDelone* f = AddNoiseField(20);
-  CalcDeloneSounds(world, f, false, feedback);
+  CalcDeloneSounds(world, f, false, feedback, answers);
   EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
 }
 
@@ -227,7 +225,7 @@ TEST_F(FieldCalcTest, AFailingNodeStaysUncalculatedIsToldAndTheOthersAreDone) {
   int failing = 0;
   for (const TNode* n : f->NodesList) failing += n->Coord3D.x == 10 ? 1 : 0;
   ASSERT_GT(failing, 0);
-  CalcDeloneSounds(world, f, false, feedback);
+  CalcDeloneSounds(world, f, false, feedback, answers);
   for (const TNode* n : f->NodesList) EXPECT_EQ(n->Calculated, n->Coord3D.x != 10);
   EXPECT_EQ(person->Messages(), std::vector<std::string>{"Из-за ошибки не рассчитаны узлы поля «Поле 1»: " +
                                                          std::to_string(failing) +
@@ -249,7 +247,7 @@ TEST_F(FieldCalcTest, FailedContributionsAreToldOnceForTheField) {
     SCOPED_TRACE(batch);
     world.FieldCalcBatchSize = batch;
     const std::size_t before = person->Messages().size();
-    CalcDeloneSounds(world, f, false, feedback);
+    CalcDeloneSounds(world, f, false, feedback, answers);
     EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
     for (const TNode* n : f->NodesList)
       if (n->Coord3D.x == 10) EXPECT_EQ(n->Values[0], 0) << "the only source failed there";
@@ -261,7 +259,7 @@ TEST_F(FieldCalcTest, FailedContributionsAreToldOnceForTheField) {
   }
   contributionFailsAt.clear();
   const std::size_t before = person->Messages().size();
-  RecalcDeloneSounds(world, f, feedback);
+  RecalcDeloneSounds(world, f, feedback, answers);
   EXPECT_EQ(person->Messages().size(), before) << "nothing failed, nothing told";
 }
 
@@ -269,17 +267,15 @@ TEST_F(FieldCalcTest, FailedContributionsAreToldOnceForTheField) {
 TEST_F(FieldCalcTest, AnErrorOfTheRunIsToldByTheFirstCalculationAndTheRecalculationAlike) {
   AddSource();
   TDelone* f = AddNoiseField(20, 10);
-  world.SoundCommander->RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
-    throw std::runtime_error("the rooms failed");
-  };
+  answers.PrepareRooms = [](TSoundCommander&) { throw std::runtime_error("the rooms failed"); };
   for (const bool recalculation : {false, true}) {
     SCOPED_TRACE(recalculation);
     const std::size_t before = person->Messages().size();
     if (recalculation) {
       person->QueueAnswer(platform::Answer::Yes);  // go on with the interrupted run
-      RecalcDeloneSounds(world, f, feedback);
+      RecalcDeloneSounds(world, f, feedback, answers);
     } else {
-      CalcDeloneSounds(world, f, false, feedback);
+      CalcDeloneSounds(world, f, false, feedback, answers);
     }
     const std::vector<std::string> messages = person->Messages();
     ASSERT_EQ(messages.size(), before + 1);
@@ -299,7 +295,7 @@ TEST_F(FieldCalcTest, TheAutomaticSaveComesAfterTheIntervalAndPicksTheCommand) {
   };
   TDelone* f = AddNoiseField(20, 10);
   ASSERT_GE(f->NodesList.Count(), 6);
-  CalcDeloneSounds(world, f, false, feedback);
+  CalcDeloneSounds(world, f, false, feedback, answers);
   // The start reads the clock (0 s), node k ends at k * 100 s: node 4 is the first past 302.4 s,
   // node 8 the first past the next interval.
   ASSERT_GE(main->calculatedAtSave.size(), 1U);
@@ -312,14 +308,14 @@ TEST_F(FieldCalcTest, TheAutomaticSaveComesAfterTheIntervalAndPicksTheCommand) {
   f->FileName = file.string();
   main->calculatedAtSave.clear();
   const size_t before = main->FieldSavings().size();
-  CalcDeloneSounds(world, f, true, feedback);
+  CalcDeloneSounds(world, f, true, feedback, answers);
   std::filesystem::remove(file);
   ASSERT_GT(main->FieldSavings().size(), before);
   EXPECT_EQ(main->FieldSavings()[before].kind, platform::TFieldSaving::Kind::Resave);
 
   world.Params.DoAutosaveDelone = false;
   const size_t off = main->FieldSavings().size();
-  CalcDeloneSounds(world, f, true, feedback);
+  CalcDeloneSounds(world, f, true, feedback, answers);
   EXPECT_EQ(main->FieldSavings().size(), off) << "no automatic save, and the question was answered No";
 }
 
@@ -331,11 +327,11 @@ TEST_F(FieldCalcTest, GroupRecalculationTakesTheRoomFieldsAsNoise) {
   TDelone* air = AddNoiseField(20);
   air->DataFieldType = kFieldAirDispersion;
   worldtest::RecordingMirror view(world, true);
-  CalcDeloneSounds(world, plain, false, feedback);
-  CalcDeloneSounds(world, roomField, false, feedback);
+  CalcDeloneSounds(world, plain, false, feedback, answers);
+  CalcDeloneSounds(world, roomField, false, feedback, answers);
   outdoorCalls = 0;
   world.ActiveDelone = plain;
-  RecalcDeloneGroup(*world.DeloneGroups[0], true, feedback);
+  RecalcDeloneGroup(*world.DeloneGroups[0], true, feedback, answers);
   EXPECT_EQ(outdoorCalls, plain->NodesList.Count() + roomField->NodesList.Count()) << "both calculated again";
   EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count()) << "the air-dispersion field by its own kind";
   EXPECT_EQ(world.ActiveDelone, nullptr);
@@ -348,7 +344,7 @@ TEST_F(FieldCalcTest, GroupRecalculationTakesTheRoomFieldsAsNoise) {
   EXPECT_EQ(view.repaints, 3);
 
   const size_t asked = Questions().size();
-  RecalcDeloneGroup(*world.DeloneGroups[0], false, feedback);
+  RecalcDeloneGroup(*world.DeloneGroups[0], false, feedback, answers);
   const std::vector<std::string> questions = Questions();
   EXPECT_EQ(std::vector<std::string>(questions.begin() + static_cast<std::ptrdiff_t>(asked), questions.end()),
             (std::vector<std::string>{"Сохранить расчёт в файл?"}))
