@@ -269,13 +269,9 @@ class TMicrofObj : public TWorldBasis {
   // SumPointOutdoors of the calculation does it directly: nearest first, beyond DistanceUpLimit
   // dropped, more than LmaxDiff below the running maximum cut (RejectResults), the background
   // added; with saveresults the contribution lists are filled. A failure reaches the caller.
-  // Kept for the noise field's nodes and the companion point until their runs move to the
-  // calculation folders.
+  // Kept for a composite source's companion point until its run moves to the calculation
+  // folder.
   void MassCalcSound(bool saveresults, TCalcContext& ctx);
-  // The summation of the point's room (own sources, entering composite sources) into Lp by the
-  // room's method through the commander's slot, with the room background FlatFon (for the
-  // noise field's nodes, as SumPointInRoom). A failure clears Lp and reaches the caller.
-  void MassCalcRoomSound(bool saveresults, TCalcContext& ctx);
   // Whether any level of the point (or of its protected room with useBarier) exceeds its
   // permissible level, in either period, La, MaxLa or any of the nine bands; true as well when a
   // source's contribution failed (FailedSources), since the levels are then too low to judge.

@@ -1,7 +1,7 @@
-// The calculation at a calculation point: the order of its steps, the collection of the sources
-// that reach it, the answers of the propagation and the room acoustics handed to the summation's
-// rules (PointSummation.h: outdoors nearest first with the distance limit and the
-// level-difference cut, inside the point's room), and the exceedance test.
+// A calculation point's own steps of its calculation, which CalculatePoint of the calculation
+// folder runs between the answers it asks: the point's boundary, its own values, the collection
+// of the sources that reach it, the finishing sorts and the exceedance test; and a composite
+// source's companion point, still summed here through the commander's slots (MassCalcSound).
 //
 // Every write of a calculation goes to the point and to its context: the working values of the
 // sources (FillIndex, distances, estimates, equivalent points) are the context's, and the
@@ -232,30 +232,5 @@ void TMicrofObj::MassCalcSound(bool saveresults, TCalcContext& ctx) {
       LevelsAskedOf(*this, [&](const TSoundObj& snd) { return propagation.AirReduce(snd, *this, ctx); });
   SumIntoPoint(*this, [&](TPointSums& sums) {
     SumOutdoors(estimates, levelsOf, TerrFon, SummationRules(params, TimeTip, saveresults), sums);
-  });
-}
-
-void TMicrofObj::MassCalcRoomSound(bool saveresults, TCalcContext& ctx) {
-  ClearSummation(*this);
-  if (ParentRoom == nullptr || Commander == nullptr) return;
-  const TSoundCalcParams& params = Commander->SoundParams;
-  const TRoomServices& rooms = Commander->RoomServices;
-  // The room's own sources and the composite sources entering it; the summation leaves out the
-  // ones hidden or switched off: a Disabled source is left out of calculations, the room's own
-  // sources too (the room's power leaves them out the same way).
-  std::vector<TSoundObj*> collected;
-  const auto collect = [&](const std::vector<TSoundObj*>& list) {
-    for (TSoundObj* snd : list) {
-      if (snd != nullptr && !ctx.LeftOut(*snd)) collected.push_back(snd);
-    }
-  };
-  collect(ParentRoom->Sounds);
-  collect(ParentRoom->InSounds);
-  collect(ParentRoom->AirComplexSounds);
-
-  const TSourceLevels levelsOf =
-      LevelsAskedOf(*this, [&](const TSoundObj& snd) { return rooms.RoomReduce(snd, *this, ctx); });
-  SumIntoPoint(*this, [&](TPointSums& sums) {
-    SumInRoom(collected, levelsOf, FlatFon, SummationRules(params, TimeTip, saveresults), sums);
   });
 }
