@@ -1,6 +1,7 @@
 #include "noise/calculation/MicrofReports.h"
 
 #include "noise/model/CalcContext.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/NoiseReports.h"
@@ -59,15 +60,25 @@ class TSectionSources {
   std::vector<std::pair<TSoundObj*, bool>> marks_;
 };
 
-// The protocol of the point's calculation, leaving out the sources the filter names.
+// The protocol of the point's calculation, leaving out the sources the filter names. Given a
+// teller, what the calculation has to tell (its messages, then the sources whose contribution
+// failed) is told once the rows are written, so a protocol with a contribution missing never
+// reaches the person unannounced.
 template <typename LeaveOut>
-void WriteProtocol(TExcelReport& report, TMicrofObj& point, const TPointAnswers& answers, LeaveOut leaveOut) {
+void WriteProtocol(TExcelReport& report, TMicrofObj& point, const TPointAnswers& answers, LeaveOut leaveOut,
+                   const TCalculationTell* tell = nullptr) {
+  TContributionFailures failures;
   {
     const TSectionSources section(point.ParentWorld->SoundCommander.get(), leaveOut);
     TCalcContext context(&report);
     CalculatePoint(point, context, answers);
+    if (tell != nullptr) {
+      TellCalculationMessages(context, *tell);
+      failures.TakePoint(point, context);
+    }
   }
   WriteResultRows(report, point);
+  if (tell != nullptr && !failures.Empty()) (*tell)(failures.Text());
 }
 
 // The point calculated again with the protocol off, keeping the levels of all its sources.
@@ -97,7 +108,9 @@ void WriteReport(TExcelReport& report, TMicrofObj& point, int kind, const TCalcu
       WriteResultRows(report, point);
       break;
     default:
-      WriteProtocol(report, point, answers, [](const TSoundObj&) { return false; });
+      // The sections above are told by the recalculation that follows them; this protocol is the
+      // point's only calculation.
+      WriteProtocol(report, point, answers, [](const TSoundObj&) { return false; }, &tell);
       break;
   }
   report.ForceNoisePageEnd();

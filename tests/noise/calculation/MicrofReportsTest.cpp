@@ -191,4 +191,28 @@ TEST_F(MicrofReportsTest, TheSectionsLeaveEverySourcesOwnMarkAsItWas) {
       << "switched off by the person";
 }
 
+// Every kind of report tells the person once that a source's contribution failed, naming the
+// point and the source: the protocol and the levels lack that source.
+TEST_F(MicrofReportsTest, EveryKindTellsOnceTheSourceWhoseContributionFailed) {
+  const auto propagate = answers_.OutdoorLevels;
+  answers_.OutdoorLevels = [propagate](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+    if (snd.Name != "Непостоянный") return propagate(snd, mic, ctx);
+    ctx.ContributionFailed(snd);
+    TDayNightVals none;
+    none.Clear();
+    return none;
+  };
+  for (const int kind : {kMicrofReportAllSources, kMicrofReportPulseApart, kMicrofReportSummary}) {
+    SCOPED_TRACE(kind);
+    std::vector<std::string> told;
+    const TReportOutcome outcome =
+        MicrofReportToExcel(*point_, kind, [&](const std::string& text) { told.push_back(text); }, answers_);
+    ASSERT_TRUE(Quiet(outcome));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("РТ «Т1»: Непостоянный"), std::string::npos) << told[0];
+    EXPECT_EQ(point_->FailedSources, std::vector<std::string>{"Непостоянный"});
+    EXPECT_TRUE(point_->HasTroubles);
+  }
+}
+
 }  // namespace
