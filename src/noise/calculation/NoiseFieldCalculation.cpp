@@ -190,6 +190,16 @@ double FieldClockNow(const TWorld& world) {
   return world.FieldCalcClock ? world.FieldCalcClock() : SystemClockDays();
 }
 
+// The end of a run that met an error: the field is no longer in calculation, its time is kept,
+// the progress closed and the person told.
+TFieldRunOutcome FailedRun(TWorld& world, TDelone* dl, double start, IFieldRunFeedback& feedback) {
+  dl->FieldInCalcProcess = false;
+  dl->LastCalcTime = FieldClockNow(world) - start;
+  platform::UI().Progress().Close();
+  feedback.Tell(kFieldCalcFailedMessage);
+  return {.End = TFieldCalcEnd::Failed, .Field = dl};
+}
+
 void PrepareFieldNoiseRun(TWorld& world, TDelone& dl, bool renewComposites,
                           const TNoiseFieldAnswers& answers) {
   TSoundCommander& commander = *world.SoundCommander;
@@ -229,11 +239,7 @@ TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IF
   } catch (...) {
     // The boundary of the calculation: the run ends, told; the nodes not written stay
     // uncalculated.
-    dl->FieldInCalcProcess = false;
-    dl->LastCalcTime = FieldClockNow(world) - start;
-    platform::UI().Progress().Close();
-    feedback.Tell(kFieldCalcFailedMessage);
-    return {.End = TFieldCalcEnd::Failed, .Field = dl};
+    return FailedRun(world, dl, start, feedback);
   }
   return FinishedFirstRun(dl, RecalcAll);
 }
@@ -268,11 +274,7 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedbac
   } catch (...) {
     // Told as after a first calculation: a recalculation that ended on an error must not pass
     // for a finished one.
-    dl->FieldInCalcProcess = false;
-    dl->LastCalcTime = FieldClockNow(world) - start;
-    platform::UI().Progress().Close();
-    feedback.Tell(kFieldCalcFailedMessage);
-    return {.End = TFieldCalcEnd::Failed, .Field = dl};
+    return FailedRun(world, dl, start, feedback);
   }
   // Only the active field is redrawn and offered for saving to its own file.
   if (dl != world.ActiveDelone) return {.End = TFieldCalcEnd::Finished, .Field = dl};
