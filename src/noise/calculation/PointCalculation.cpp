@@ -19,24 +19,7 @@ const TPointAnswers& DirectAnswers() {
 }
 
 void SumPointOutdoors(TMicrofObj& mic, TCalcContext& ctx, bool saveResults, const TPointAnswers& answers) {
-  ClearSummation(mic);
-  if (mic.Commander == nullptr) return;
-  const TSoundCalcParams& params = mic.Commander->SoundParams;
-  mic.Get_HeightToGround(params.UseReliefG);
-  // Every collected source's distance and quick estimates, in the order of the collection.
-  std::vector<TSourceEstimate> estimates;
-  estimates.reserve(mic.SoundsForCalc.size());
-  for (TSoundObj* snd : mic.SoundsForCalc) {
-    ctx.State(*snd).GoodRoadPoints.clear();
-    answers.Estimate(*snd, mic.Coord, ctx);
-    const TSoundCalcState& state = ctx.State(*snd);
-    estimates.push_back({snd, state.DistToTarget, state.LpDayToTarget, state.LpNightToTarget});
-  }
-  const TSourceLevels levelsOf =
-      LevelsAskedOf(mic, [&](const TSoundObj& snd) { return answers.OutdoorLevels(snd, mic, ctx); });
-  SumIntoPoint(mic, [&](TPointSums& sums) {
-    SumOutdoors(estimates, levelsOf, mic.TerrFon, SummationRules(params, mic.TimeTip, saveResults), sums);
-  });
+  SumCollectedOutdoors(mic, ctx, saveResults, answers.Estimate, answers.OutdoorLevels);
 }
 
 void SumPointInRoom(TMicrofObj& mic, TCalcContext& ctx, bool saveResults, const TPointAnswers& answers) {

@@ -214,23 +214,7 @@ void TMicrofObj::FillSoundsForCalc(TCalcContext& ctx) {
 }
 
 void TMicrofObj::MassCalcSound(bool saveresults, TCalcContext& ctx) {
-  ClearSummation(*this);
-  if (Commander == nullptr) return;
-  const TSoundCalcParams& params = Commander->SoundParams;
+  if (Commander == nullptr) return ClearSummation(*this);
   const TPropagationServices& propagation = Commander->Propagation;
-  Get_HeightToGround(params.UseReliefG);
-  // Every collected source's distance and quick estimates, in the order of the collection.
-  std::vector<TSourceEstimate> estimates;
-  estimates.reserve(SoundsForCalc.size());
-  for (TSoundObj* snd : SoundsForCalc) {
-    ctx.State(*snd).GoodRoadPoints.clear();
-    propagation.GetLossToTarget(*snd, Coord, ctx);
-    const TSoundCalcState& state = ctx.State(*snd);
-    estimates.push_back({snd, state.DistToTarget, state.LpDayToTarget, state.LpNightToTarget});
-  }
-  const TSourceLevels levelsOf =
-      LevelsAskedOf(*this, [&](const TSoundObj& snd) { return propagation.AirReduce(snd, *this, ctx); });
-  SumIntoPoint(*this, [&](TPointSums& sums) {
-    SumOutdoors(estimates, levelsOf, TerrFon, SummationRules(params, TimeTip, saveresults), sums);
-  });
+  SumCollectedOutdoors(*this, ctx, saveresults, propagation.GetLossToTarget, propagation.AirReduce);
 }

@@ -5,9 +5,12 @@
 // (NoiseLibSummation.cpp) alike.
 
 #include <utility>
+#include <vector>
 
+#include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/PointSummation.h"
+#include "noise/model/SoundCommander.h"
 #include "platform/UserInteraction.h"
 
 // The point takes what a summation gave it.
@@ -51,4 +54,31 @@ TSourceLevels LevelsAskedOf(TMicrofObj& mic, Ask ask) {
     platform::ProcessMessages();
     return levels;
   };
+}
+
+// The outdoor summation of the point's collected sources (SoundsForCalc) into its levels and
+// lists: every source's distance and quick estimates asked first (estimate(snd, at, ctx)), in the
+// order of the collection, then each source's levels (levels(snd, mic, ctx)) by the summation's
+// rules. The calculation asks its answers, a composite source's companion point the commander's
+// slots.
+template <class Estimate, class Levels>
+void SumCollectedOutdoors(TMicrofObj& mic, TCalcContext& ctx, bool saveResults, const Estimate& estimate,
+                          const Levels& levels) {
+  ClearSummation(mic);
+  if (mic.Commander == nullptr) return;
+  const TSoundCalcParams& params = mic.Commander->SoundParams;
+  mic.Get_HeightToGround(params.UseReliefG);
+  std::vector<TSourceEstimate> estimates;
+  estimates.reserve(mic.SoundsForCalc.size());
+  for (TSoundObj* snd : mic.SoundsForCalc) {
+    ctx.State(*snd).GoodRoadPoints.clear();
+    estimate(*snd, mic.Coord, ctx);
+    const TSoundCalcState& state = ctx.State(*snd);
+    estimates.push_back({snd, state.DistToTarget, state.LpDayToTarget, state.LpNightToTarget});
+  }
+  const TSourceLevels levelsOf =
+      LevelsAskedOf(mic, [&](const TSoundObj& snd) { return levels(snd, mic, ctx); });
+  SumIntoPoint(mic, [&](TPointSums& sums) {
+    SumOutdoors(estimates, levelsOf, mic.TerrFon, SummationRules(params, mic.TimeTip, saveResults), sums);
+  });
 }
