@@ -96,13 +96,23 @@ TEST_F(ScenePanelsGlTest, EveryKindAndParameterRowOfTheCreationPanelIsSeenWhole)
     const int kinds = static_cast<int>(form->ObjTypeButtons->buttons().size());
     for (int k = 0; k < kinds; ++k) {
       form->ObjTypeButtons->button(k)->click();
-      QTest::qWait(100);
       const QAbstractButton* kind = form->ObjTypeButtons->button(k);
       ASSERT_NE(kind, nullptr);
+      const QTableWidget& rows = *form->ObjPropsValueListEditor;
+      // The panel lays itself out again for the chosen kind, in as many passes as the machine
+      // takes: what the person sees is the panel once it has settled.
+      const auto settled = [&] {
+        bool whole = kind->width() >= kind->sizeHint().width() &&
+                     kind->height() >= kind->sizeHint().height() && !rows.horizontalScrollBar()->isVisible();
+        for (int r = 0; whole && r < rows.rowCount(); ++r)
+          whole = HeldWhole(*rows.viewport(), rows.visualItemRect(rows.item(r, 1)), *form);
+        return whole;
+      };
+      QTest::qWait(100);
+      QTest::qWaitFor(settled, 3000);
       const std::string name = kind->text().toStdString();
       EXPECT_GE(kind->width(), kind->sizeHint().width()) << name << ": the kind's name is cut";
       EXPECT_GE(kind->height(), kind->sizeHint().height()) << name << ": the kinds overlap";
-      const QTableWidget& rows = *form->ObjPropsValueListEditor;
       EXPECT_FALSE(rows.horizontalScrollBar()->isVisible()) << name;
       for (int r = 0; r < rows.rowCount(); ++r) {
         const std::string row = rows.item(r, 0)->text().toStdString();
