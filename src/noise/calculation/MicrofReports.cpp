@@ -11,6 +11,7 @@
 #include "platform/Workbook.h"
 #include "world/Architect.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,8 @@ void WriteProtocol(TExcelReport& report, TMicrofObj& point, const TPointAnswers&
   TContributionFailures failures;
   {
     const TSectionSources section(point.ParentWorld->SoundCommander.get(), leaveOut);
+    std::optional<TCalculationRunning> running;
+    if (point.Commander != nullptr && tell != nullptr) running.emplace(*point.Commander, &failures);
     TCalcContext context(&report);
     CalculatePoint(point, context, answers);
     if (tell != nullptr) {
@@ -78,7 +81,7 @@ void WriteProtocol(TExcelReport& report, TMicrofObj& point, const TPointAnswers&
     }
   }
   WriteResultRows(report, point);
-  if (tell != nullptr && !failures.Empty()) (*tell)(failures.Text());
+  if (tell != nullptr) TellContributionFailures(failures, *tell);
 }
 
 // The point calculated again with the protocol off, keeping the levels of all its sources.

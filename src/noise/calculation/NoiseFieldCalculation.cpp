@@ -171,12 +171,12 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
   std::deque<TFailedNodes> failedByWorker_;
 };
 
-// One message for the run when a source's contribution failed at some nodes.
+// One message for the run when a source's contribution failed: at the companion points of the
+// composite sources the preparation calculated (already in `failures`), then at the field's nodes.
 void TellFailedContributions(const TNoiseFieldCalculator& calculator, const TDelone& dl,
-                             IFieldRunFeedback& feedback) {
-  TContributionFailures failures;
+                             TContributionFailures& failures, IFieldRunFeedback& feedback) {
   calculator.TakeFailures(dl, failures);
-  if (!failures.Empty()) feedback.Tell(failures.Text());
+  TellContributionFailures(failures, [&](const std::string& text) { feedback.Tell(text); });
 }
 
 // The 23 noise series, zero, series 0 current, for a field that has fewer.
@@ -191,12 +191,14 @@ double FieldClockNow(const TWorld& world) {
 }
 
 // The end of a run that met an error: the field is no longer in calculation, its time is kept,
-// the progress closed and the person told.
-TFieldRunOutcome FailedRun(TWorld& world, TDelone* dl, double start, IFieldRunFeedback& feedback) {
+// the progress closed and the person told, then of the contributions that failed before it.
+TFieldRunOutcome FailedRun(TWorld& world, TDelone* dl, double start, const TContributionFailures& failures,
+                           IFieldRunFeedback& feedback) {
   dl->FieldInCalcProcess = false;
   dl->LastCalcTime = FieldClockNow(world) - start;
   platform::UI().Progress().Close();
   feedback.Tell(kFieldCalcFailedMessage);
+  TellContributionFailures(failures, [&](const std::string& text) { feedback.Tell(text); });
   return {.End = TFieldCalcEnd::Failed, .Field = dl};
 }
 
@@ -220,8 +222,9 @@ TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IF
                                   const TNoiseFieldAnswers& answers) {
   if (dl == nullptr || world.SoundCommander == nullptr) return {.Field = dl};
   const double start = FieldClockNow(world);
+  TContributionFailures failures;
   try {
-    TCalculationRunning running(*world.SoundCommander);
+    TCalculationRunning running(*world.SoundCommander, &failures);
     PrepareFieldNoiseRun(world, *dl, true, answers);
     if (dl->ValuesNames.empty()) dl->MaxVal = dl->MinVal = 0;
     if (dl->NodesList.Empty()) {
@@ -232,14 +235,14 @@ TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IF
     FitNoiseSeries(*dl);
     TNoiseFieldCalculator calculator(world, *dl, nodes, answers);
     RunFieldNodeLoop(world, *dl, nodes, calculator, feedback);
-    TellFailedContributions(calculator, *dl, feedback);
+    TellFailedContributions(calculator, *dl, failures, feedback);
     dl->FieldInCalcProcess = false;
     world.Saved = false;
     dl->LastCalcTime = FieldClockNow(world) - start;
   } catch (...) {
     // The boundary of the calculation: the run ends, told; the nodes not written stay
     // uncalculated.
-    return FailedRun(world, dl, start, feedback);
+    return FailedRun(world, dl, start, failures, feedback);
   }
   return FinishedFirstRun(dl, RecalcAll);
 }
@@ -248,6 +251,7 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedbac
                                     const TNoiseFieldAnswers& answers) {
   if (dl == nullptr || world.SoundCommander == nullptr) return {.Field = dl};
   const double start = FieldClockNow(world);
+  TContributionFailures failures;
   try {
     if (world.Relief != nullptr && !world.Relief->Visible) world.Relief->Visible = true;
     if (dl->NodesList.Empty()) return {.Field = dl};
@@ -258,7 +262,7 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedbac
       startAgain = left.empty() || !feedback.Ask("Недосчитано точек: " + std::to_string(left.size()) +
                                                  "!\n\r" + " Досчитать прерванный расчёт?");
     }
-    TCalculationRunning running(*world.SoundCommander);
+    TCalculationRunning running(*world.SoundCommander, &failures);
     PrepareFieldNoiseRun(world, *dl, false, answers);
     dl->MaxVal = dl->MinVal = 0;
     if (startAgain)
@@ -268,13 +272,13 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedbac
     dl->ValuesNames[kLastNoiseSeries] = "Lden";
     TNoiseFieldCalculator calculator(world, *dl, nodes, answers);
     RunFieldNodeLoop(world, *dl, nodes, calculator, feedback);
-    TellFailedContributions(calculator, *dl, feedback);
+    TellFailedContributions(calculator, *dl, failures, feedback);
     dl->FieldInCalcProcess = false;
     dl->LastCalcTime = FieldClockNow(world) - start;
   } catch (...) {
     // Told as after a first calculation: a recalculation that ended on an error must not pass
     // for a finished one.
-    return FailedRun(world, dl, start, feedback);
+    return FailedRun(world, dl, start, failures, feedback);
   }
   // Only the active field is redrawn and offered for saving to its own file.
   if (dl != world.ActiveDelone) return {.End = TFieldCalcEnd::Finished, .Field = dl};

@@ -81,15 +81,19 @@ bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell, const TP
   if (mic.Commander == nullptr || mic.Calculating()) return mic.CalcFailed;
   TContributionFailures failures;
   {
-    TCalculationRunning running(*mic.Commander);
+    TCalculationRunning running(*mic.Commander, &failures);
     TCalcContext ctx(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
     CalculatePoint(mic, ctx, answers);
     ctx.CopyStatesToSources(*mic.Commander);
     TellCalculationMessages(ctx, tell);
     failures.TakePoint(mic, ctx);
   }
-  if (!failures.Empty()) tell(failures.Text());
+  TellContributionFailures(failures, tell);
   return mic.CalcFailed;
+}
+
+void TellContributionFailures(const TContributionFailures& failures, const TCalculationTell& tell) {
+  if (!failures.Empty()) tell(failures.Text());
 }
 
 void TellCalculationMessages(const TCalcContext& ctx, const TCalculationTell& tell) {

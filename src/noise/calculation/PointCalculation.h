@@ -19,6 +19,7 @@
 
 class TMicrofObj;
 class TCalcContext;
+class TContributionFailures;
 
 // Shows one message of a calculation to the person; the command that started it gives it.
 using TCalculationTell = std::function<void(const std::string& message)>;
@@ -73,3 +74,5 @@ bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell,
 
 // The messages a context collected, handed to the teller in order.
 void TellCalculationMessages(const TCalcContext& ctx, const TCalculationTell& tell);
+// The message of the sources whose contribution failed, once, when any did.
+void TellContributionFailures(const TContributionFailures& failures, const TCalculationTell& tell);

@@ -62,10 +62,6 @@ TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vec
   return prepared;
 }
 
-void TellFailures(const TContributionFailures& failures, const TCalculationTell& tell) {
-  if (!failures.Empty()) tell(failures.Text());
-}
-
 // What a point's task of a run on tasks leaves for the UI thread: the messages its context
 // collected, in order, and the sources whose contribution failed.
 struct TPointOutcome {
@@ -90,7 +86,7 @@ int RecalculateEachAlone(const std::vector<TMicrofObj*>& points, TContributionFa
   int failed = 0;
   for (TMicrofObj* mic : points) {
     if (mic->Commander != nullptr) {
-      TCalculationRunning running(*mic->Commander);
+      TCalculationRunning running(*mic->Commander, &failures);
       TCalcContext ctx = ProtocolContext(*mic);
       CalculatePoint(*mic, ctx, answers);
       ctx.CopyStatesToSources(*mic->Commander);
@@ -111,7 +107,7 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell, co
   TSoundCommander* commander = group.Commander;
   if (commander == nullptr) {
     const int failed = RecalculateEachAlone(points, failures, tell, answers);
-    TellFailures(failures, tell);
+    TellContributionFailures(failures, tell);
     return failed;
   }
   // The shared steps once for all points, as the run on tasks does; then each point on the UI
@@ -119,7 +115,7 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell, co
   // sources, as a point calculated alone.
   int failed = 0;
   {
-    TCalculationRunning running(*commander);
+    TCalculationRunning running(*commander, &failures);
     const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, answers);
     for (TMicrofObj* mic : points) {
       if (prepared.PointFails(*mic)) {
@@ -137,7 +133,7 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell, co
       if (mic->CalcFailed) ++failed;
     }
   }
-  TellFailures(failures, tell);
+  TellContributionFailures(failures, tell);
   return failed;
 }
 
@@ -149,7 +145,7 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
   TContributionFailures failures;
   int failed = 0;
   {
-    TCalculationRunning running(*commander);
+    TCalculationRunning running(*commander, &failures);
     // The run writes no protocol: its tasks' contexts have no report and the switches off.
     TCalcContext run(nullptr);
     run.InitCalcParams(commander->SoundParams);
@@ -189,7 +185,7 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
       if (points[i]->CalcFailed) ++failed;
     }
   }
-  TellFailures(failures, tell);
+  TellContributionFailures(failures, tell);
   return failed;
 }
 

@@ -28,14 +28,6 @@ void TCalcContext::Take(const platform::ShownText& shown) {
   messages_.push_back(shown);
 }
 
-void TCalcContext::ShowMessages() {
-  std::vector<platform::ShownText> shown = std::move(messages_);
-  messages_.clear();
-  for (const platform::ShownText& item : shown) {
-    if (item.kind == platform::ShownText::Kind::Message) platform::ShowMessage(item.text);
-  }
-}
-
 TSoundCalcState& TCalcContext::State(const TSoundObj& snd) {
   return states_[&snd];
 }

@@ -5,9 +5,10 @@
 // field); it is passed down explicitly to every step that needs it.
 //
 // It holds:
-// - the message sink: what the calculation has to tell the person, kept in order; the UI thread
-//   shows it after the tasks have joined, context by context in task order (ShowMessages). While
-//   a TCalcTaskScope stands, the platform's messages and questions of the thread come here too;
+// - the message sink: what the calculation has to tell the person, kept in order; the command
+//   that started it tells it after the tasks have joined, context by context in task order
+//   (TellCalculationMessages of the calculation folder). While a TCalcTaskScope stands, the
+//   platform's messages and questions of the thread come here too;
 // - the protocol sink (the world's report, or none) with copies of the two protocol switches
 //   taken when the context is made; a step that turns the detail rows off and on again changes
 //   its copy, never the process-wide switch;
@@ -62,15 +63,13 @@ class TCalcContext : public platform::ITaskMessageSink {
   TCalcContext& operator=(const TCalcContext&) = delete;
 
   // ---- Messages ----
-  // A message for the person, shown after the calculation (ShowMessages).
+  // A message for the person, told after the calculation.
   void Message(const std::string& text);
   // A message or question that platform code raised on the thread of a TCalcTaskScope.
   void Take(const platform::ShownText& shown) override;
-  // Everything collected, in order.
+  // Everything collected, in order. Questions were answered with their safe answer on the task
+  // and are not asked again.
   const std::vector<platform::ShownText>& Messages() const { return messages_; }
-  // On the UI thread: shows the collected messages in order through the platform and forgets
-  // them. Questions were answered with their safe answer on the task and are not asked again.
-  void ShowMessages();
 
   // ---- Protocol ----
   // The report protocol rows go to; none when the context writes no rows.

@@ -2,7 +2,6 @@
 
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
-#include "platform/UserInteraction.h"
 
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string joined;
@@ -36,6 +35,3 @@ std::string TContributionFailures::Text() const {
   return text;
 }
 
-void TContributionFailures::Show() const {
-  if (!Empty()) platform::ShowMessage(Text());
-}

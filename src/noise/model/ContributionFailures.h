@@ -3,7 +3,9 @@
 // them. The propagation of a source at a point that meets an error gives an empty contribution
 // and records the source in the calculation's context; after the run, on the UI thread, every
 // point takes the names its context recorded (TMicrofObj::FailedSources) and is marked as having
-// troubles, and the run tells once which points (or which field) and which sources are affected.
+// troubles, and the command that started the run tells once which points (or which field) and
+// which sources are affected. The companion points of composite sources calculated during the run
+// add theirs as they are calculated (TCalculationRunning).
 
 #include <string>
 #include <vector>
@@ -26,10 +28,8 @@ class TContributionFailures {
   // sources.
   void TakeField(const std::string& fieldName, int nodes, const std::vector<std::string>& sources);
   bool Empty() const { return lines_.empty(); }
-  // The message: the first line, then one line per point or field.
+  // The message: the first line, then one line per point or field; the command tells it once.
   std::string Text() const;
-  // Shows the message once, when anything failed.
-  void Show() const;
 
  private:
   std::vector<std::string> lines_;

@@ -258,7 +258,10 @@ class TMicrofObj : public TWorldBasis {
   // The companion point of a composite source, calculated by the room preparation
   // (noise/rooms/CompositeSourcePower.cpp) through the commander's slots: the outdoor sources
   // summed at it, in a context on the world's report; the working values copied onto the
-  // sources, and the context's messages and the failed contributions shown.
+  // sources. The sources whose contribution failed stay on the point (FailedSources, HasTroubles)
+  // and go to the failures of the running calculation (TCalculationRunning), whose command tells
+  // them. An error of the steps marks the point CalcFailed and is raised again once the point
+  // is left as its boundary leaves it.
   void CalcCompanionPoint();
   // SoundsForCalc: the usable sources of the shown groups in tree order that reach the point
   // (none for a point in a room), numbered from 1 in the context (FillIndex). Without the

@@ -157,24 +157,32 @@ void TMicrofObj::FinishCalculation(TCalcContext& ctx) {
 
 void TMicrofObj::CalcCompanionPoint() {
   if (Commander == nullptr || calculating_) return;
-  TContributionFailures failures;
-  {
-    TCalculationRunning running(*Commander);
-    TCalcContext ctx(ParentWorld != nullptr ? ParentWorld->ExcelReport.get() : nullptr);
-    // The companion stands outdoors for its composite source's room: the rooms are not prepared
-    // again for it.
-    RunCalculation(ctx, [&] {
+  TCalculationRunning running(*Commander);
+  TCalcContext ctx(ParentWorld != nullptr ? ParentWorld->ExcelReport.get() : nullptr);
+  std::exception_ptr failure;
+  // The companion stands outdoors for its composite source's room: the rooms are not prepared
+  // again for it.
+  RunCalculation(ctx, [&] {
+    try {
       PrepareOwnValues();
       CollectSources(ctx);
       MassCalcSound(true, ctx);
       FinishOutdoorSum(ctx);
       FinishCalculation(ctx);
-    });
-    ctx.CopyStatesToSources(*Commander);
-    ctx.ShowMessages();
-    failures.TakePoint(*this, ctx);
-  }
-  failures.Show();
+    } catch (...) {
+      failure = std::current_exception();
+      throw;
+    }
+  });
+  ctx.CopyStatesToSources(*Commander);
+  // The companion keeps the sources whose contribution failed and is marked; the command whose
+  // calculation runs tells them with its own. Its context collects no messages: it runs on the UI
+  // thread under no task scope.
+  TContributionFailures unheard;
+  TContributionFailures* failures = Commander->RunningCalculationFailures();
+  (failures != nullptr ? *failures : unheard).TakePoint(*this, ctx);
+  // A level summed only in part would make a power too low: the power's caller fails instead.
+  if (failure) std::rethrow_exception(failure);
 }
 
 bool TMicrofObj::FindTroubles() const {

@@ -49,6 +49,7 @@ class TFloorGap;
 class TSoundsGroup;
 class TMicrofsGroup;
 class TCalcContext;
+class TContributionFailures;
 
 // Kinds of source group (TSoundsGroup::GroupType): which sources the commander files there.
 inline constexpr int kSoundsGroupPlain = 0;
@@ -240,6 +241,8 @@ class TSoundCommander : public TWorldBasis {
   // A calculation on the UI thread lets window events run between its steps: while it runs the
   // model must not be edited, and the shell's editing commands ask this first.
   bool CalculationRunning() const { return calculationsRunning_ > 0; }
+  // The failures of the command whose calculation is running, if it gave them.
+  TContributionFailures* RunningCalculationFailures() const { return companionFailures_; }
 
   TSoundsGroup* RootSoundsGroup() const { return rootSoundsGroup_.get(); }
   TMicrofsGroup* RootMicrofsGroup() const { return rootMicrofsGroup_.get(); }
@@ -259,6 +262,9 @@ class TSoundCommander : public TWorldBasis {
   // Calculations running on the UI thread (they nest: a point's room preparation calculates the
   // companion points of entering composite sources).
   int calculationsRunning_ = 0;
+  // Where the companion points' failed contributions go while a calculation runs (none: they
+  // stay on the companion points alone).
+  TContributionFailures* companionFailures_ = nullptr;
   friend class TCalculationRunning;
 };
 
@@ -267,15 +273,25 @@ TGroupDeletionQuestions SoundsGroupDeletionQuestions(const TSoundsGroup& group);
 TGroupDeletionQuestions MicrofsGroupDeletionQuestions(const TMicrofsGroup& group);
 
 // Marks a calculation of the commander's world as running for its lifetime (UI thread only).
+// Given the failures of the command that started it, the outermost running calculation collects
+// there the sources whose contribution failed at the companion points of composite sources
+// calculated meanwhile (a point's room preparation, a source's power), so that the command tells
+// them with its own; a nested calculation keeps the collector of the outer one.
 class TCalculationRunning {
  public:
-  explicit TCalculationRunning(TSoundCommander& commander) : commander_(commander) {
+  explicit TCalculationRunning(TSoundCommander& commander, TContributionFailures* companionFailures = nullptr)
+      : commander_(commander), outerFailures_(commander.companionFailures_) {
     ++commander_.calculationsRunning_;
+    if (outerFailures_ == nullptr) commander_.companionFailures_ = companionFailures;
   }
-  ~TCalculationRunning() { --commander_.calculationsRunning_; }
+  ~TCalculationRunning() {
+    --commander_.calculationsRunning_;
+    commander_.companionFailures_ = outerFailures_;
+  }
   TCalculationRunning(const TCalculationRunning&) = delete;
   TCalculationRunning& operator=(const TCalculationRunning&) = delete;
 
  private:
   TSoundCommander& commander_;
+  TContributionFailures* outerFailures_;
 };

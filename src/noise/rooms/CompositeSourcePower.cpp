@@ -12,6 +12,8 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "noise/emission/DuctNetwork.h"
 #include "noise/model/CalcContext.h"
@@ -44,11 +46,17 @@ bool Counts(const TSoundObj* src, bool skipDisabled) {
 
 // The outdoor level at the companion point of an entering source: the point is calculated at
 // ComplexPoint (the full outdoor calculation; the rooms are not prepared again for it), which
-// leaves the level in Lp, with its impulsive contributions in PulseResults.
+// leaves the level in Lp, with its impulsive contributions in PulseResults. A calculation that
+// failed gives no power: the error goes on, naming the source.
 TDayNightVals EnteringCompanionLevel(TSoundObj& snd) {
   TMicrofObj& mic = *snd.ComplexMicrof;
   mic.Coord = snd.ComplexPoint;
-  mic.CalcCompanionPoint();
+  try {
+    mic.CalcCompanionPoint();
+  } catch (const std::exception& e) {
+    throw std::runtime_error("расчётная точка «" + mic.Name + "» комплексного источника «" + snd.Name +
+                             "» не рассчитана: " + e.what());
+  }
   TDayNightVals L = mic.Lp;
   if (!mic.PulseResults.empty()) snd.InitialData.isPulse = true;
   snd.InitialData.TimeTip = mic.TimeTip;

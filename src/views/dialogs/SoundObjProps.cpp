@@ -12,8 +12,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "noise/emission/SourcePower.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/InitialSoundVals.h"
+#include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
@@ -275,11 +279,17 @@ void TSoundObjPropsForm::Repaint() {
 
 void TSoundObjPropsForm::FillLwHeader() {
   if (Snd == nullptr) return;
+  // A composite source's power calculates its companion point: the sources whose contribution
+  // failed there are told after the power.
+  TContributionFailures failures;
   try {
+    std::optional<TCalculationRunning> running;
+    if (Snd->Commander != nullptr) running.emplace(*Snd->Commander, &failures);
     Snd->Lw = EmissionSoundPower(Snd->InitialData, true);
   } catch (const std::exception& e) {
     platform::ShowMessage("Не удалось рассчитать звуковую мощность источника " + Snd->Name + ": " + e.what());
   }
+  if (!failures.Empty()) platform::ShowMessage(failures.Text());
   setWindowTitle(QString::fromStdString(Snd->Name));
   const auto texts = PowerGridTexts(*Snd);
   for (int r = 0; r < 2; ++r)

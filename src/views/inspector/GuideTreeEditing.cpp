@@ -8,6 +8,7 @@
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/AcousticProps.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -302,8 +303,16 @@ void TGuideTree::DoubleClick() {
 }
 
 void TGuideTree::RefreshButton() {
-  if (CurWorld != nullptr && CurWorld->SoundCommander != nullptr)
-    Guard("RefreshSndAndMicStates", [this] { CurWorld->SoundCommander->RefreshSndAndMicStates(); });
+  if (CurWorld != nullptr && CurWorld->SoundCommander != nullptr) {
+    // The composite sources' powers calculate their companion points: the sources whose
+    // contribution failed there are told once.
+    TContributionFailures failures;
+    Guard("RefreshSndAndMicStates", [this, &failures] {
+      const TCalculationRunning running(*CurWorld->SoundCommander, &failures);
+      CurWorld->SoundCommander->RefreshSndAndMicStates();
+    });
+    if (!failures.Empty()) platform::ShowMessage(failures.Text());
+  }
   FillGuide(SenderWnd);
 }
 

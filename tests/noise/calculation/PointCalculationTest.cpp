@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "noise/calculation/PointCalculation.h"
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/ContributionFailures.h"
+#include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -187,6 +190,58 @@ TEST_F(PointCalculation, APointAloneTellsThroughTheTellerOnlyMessagesFirstThenTh
     EXPECT_EQ(mic.FailedSources.size(), c.contributionFails ? 1u : 0u) << c.name;
     EXPECT_EQ(mic.HasTroubles, c.contributionFails) << c.name;
     snd.Visible = false;
+  }
+}
+
+// The companion point of a composite source that a calculation's room preparation calculates
+// hands the sources whose contribution failed there to that calculation, which tells them in its
+// one message with its own points': a point alone and both runs of a group.
+TEST_F(PointCalculation, TheCompanionsFailedContributionsAreToldOnceByTheCalculationThatPreparedThem) {
+  const TSoundObj& street = AddSource("улица", Levels(60, 50), 5);
+  // The companion hears through the commander's propagation, which fails on the street.
+  Commander().Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
+    ctx.State(src).DistToTarget = 5;
+  };
+  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, TCalcContext& ctx) {
+    ctx.ContributionFailed(src);
+    return TDayNightVals{};
+  };
+  TMicrofObj companion(&world);
+  companion.Name = "КИ-1";
+  companion.Coord = MakeXYZ(0, 2, 1.5);
+  TPointAnswers answers = RecordedAnswers();
+  answers.PrepareRooms = [&companion](TSoundCommander&) { companion.CalcCompanionPoint(); };
+
+  TMicrofsGroup* group = Commander().RootMicrofsGroup()->AddChildGroup<TMicrofsGroup>(&Commander());
+  Commander().MicrofGroups.push_back(group);
+  group->GroupID = static_cast<int>(Commander().MicrofGroups.size()) - 1;
+  auto owned = std::make_unique<TMicrofObj>(&world);
+  owned->Name = "Т1";
+  owned->Coord = MakeXYZ(0, 0, 1.5);
+  owned->GroupID = group->GroupID;  // filed into the group as it is listed
+  TMicrofObj& mic = *Commander().AddMicrofToList(std::move(owned));
+
+  using TRun = std::function<void(const TCalculationTell&)>;
+  const struct {
+    const char* name;
+    TRun run;
+  } cases[] = {
+      {"a point alone", [&](const TCalculationTell& tell) { CalculatePointAlone(mic, tell, answers); }},
+      {"a group", [&](const TCalculationTell& tell) { RecalculatePointGroup(*group, tell, answers); }},
+      {"a group on tasks", [&](const TCalculationTell& tell) { RecalculatePointGroupOnTasks(*group, tell, answers); }},
+  };
+  for (const auto& c : cases) {
+    auto person = std::make_unique<platform::HeadlessUserInteraction>();
+    const platform::HeadlessUserInteraction& shown = *person;
+    const platform::ScopedUserInteraction scope(std::move(person));
+    std::vector<std::string> told;
+    c.run([&told](const std::string& text) { told.push_back(text); });
+    EXPECT_EQ(told, std::vector<std::string>{std::string(kFailedContributionsMessage) + "\nРТ «КИ-1»: " + street.Name})
+        << c.name;
+    EXPECT_TRUE(shown.Shown().empty()) << c.name << ": nothing shown past the teller";
+    EXPECT_TRUE(companion.HasTroubles) << c.name;
+    EXPECT_FALSE(mic.HasTroubles) << c.name << ": the point itself heard the street";
+    EXPECT_FALSE(mic.CalcFailed) << c.name;
   }
 }
 

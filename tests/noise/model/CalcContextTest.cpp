@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "noise/calculation/PointCalculation.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
@@ -139,10 +140,10 @@ TEST(CalcContext, MessagesAreKeptInOrderAndShownLater) {
   EXPECT_EQ(context.Messages()[2].kind, platform::ShownText::Kind::Question);
   EXPECT_EQ(context.Messages()[3].text, "Введите имя");
 
-  context.ShowMessages();
-  EXPECT_EQ(session.service->Messages(), (std::vector<std::string>{"после задачи", "первое", "второе"}))
-      << "messages are shown in order; questions were answered and are not asked again";
-  EXPECT_TRUE(context.Messages().empty());
+  std::vector<std::string> told;
+  TellCalculationMessages(context, [&told](const std::string& text) { told.push_back(text); });
+  EXPECT_EQ(told, (std::vector<std::string>{"первое", "второе"}))
+      << "messages are told in order; questions were answered and are not asked again";
 }
 
 TEST(CalcContext, TaskScopeBelongsToItsThreadOnly) {

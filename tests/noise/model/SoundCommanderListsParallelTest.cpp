@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "noise/calculation/PointCalculation.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -144,6 +145,7 @@ TEST(SoundCommanderListsParallel, PreparationThenCollectionsFromManyTasksChangeN
   EXPECT_EQ(Fingerprint(world), before) << "no source, point, room or group changed";
   EXPECT_EQ(powerCalls, preparedCalls) << "the collection never asks for power";
   EXPECT_TRUE(dialogs->Shown().empty()) << "no task opened a dialog";
-  for (TCalcContext& context : contexts) context.ShowMessages();
+  for (TCalcContext& context : contexts)
+    TellCalculationMessages(context, [](const std::string& text) { platform::ShowMessage(text); });
   EXPECT_EQ(dialogs->Messages().size(), kTasks) << "the UI thread shows them after the join";
 }

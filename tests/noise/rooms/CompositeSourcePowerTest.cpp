@@ -8,14 +8,19 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "noise/emission/DuctNetwork.h"
 #include "noise/model/CalcContext.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/rooms/CompositeSourcePower.h"
 #include "noise/rooms/RoomsTestSupport.h"
+#include "platform/HeadlessUserInteraction.h"
 #include "world/bodies/PolygonBody.h"
 
 using namespace roomstest;
@@ -268,6 +273,74 @@ TEST_F(CompositeSourcePower, AnEnteringSourceTakesThePowerOfTheLevelCalculatedAt
   }
   EXPECT_FALSE(entering.InitialData.isPulse);
   EXPECT_EQ(entering.InitialData.TimeTip, 0);
+}
+
+// The sources whose contribution failed at an entering source's companion stay on the companion
+// and go to the failures of the running calculation, the outermost one's when they nest; nothing
+// is shown by the power itself.
+TEST_F(CompositeSourcePower, TheCompanionsFailedContributionsGoToTheRunningCalculation) {
+  TSoundObj& entering = WindowSource(true);
+  entering.Name = "окно";
+  entering.ComplexMicrof->Name = "КИ-1";
+  TSoundObj& street = HearOutdoors(Level(60));
+  street.Name = "улица";
+  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, TCalcContext& ctx) {
+    ctx.ContributionFailed(src);
+    return Level(0);
+  };
+  const std::string told = std::string(kFailedContributionsMessage) + "\nРТ «КИ-1»: улица";
+  enum class Running { None, OwnFailures, NestedInOneWithFailures };
+  const struct {
+    const char* name;
+    Running running;
+    std::string collected;
+  } cases[] = {
+      {"no calculation running", Running::None, ""},
+      {"a calculation with its failures", Running::OwnFailures, told},
+      {"an inner calculation without failures", Running::NestedInOneWithFailures, told},
+  };
+  for (const auto& c : cases) {
+    auto person = std::make_unique<platform::HeadlessUserInteraction>();
+    const platform::HeadlessUserInteraction& shown = *person;
+    const platform::ScopedUserInteraction scope(std::move(person));
+    TContributionFailures failures;
+    {
+      std::optional<TCalculationRunning> outer;
+      std::optional<TCalculationRunning> inner;
+      if (c.running != Running::None) outer.emplace(Commander(), &failures);
+      if (c.running == Running::NestedInOneWithFailures) inner.emplace(Commander());
+      GetComplexSoundLw(Commander(), entering, false);
+    }
+    EXPECT_EQ(failures.Empty() ? "" : failures.Text(), c.collected) << c.name;
+    EXPECT_EQ(entering.ComplexMicrof->FailedSources, std::vector<std::string>{"улица"}) << c.name;
+    EXPECT_TRUE(entering.ComplexMicrof->HasTroubles) << c.name;
+    EXPECT_TRUE(shown.Shown().empty()) << c.name << ": the power shows nothing";
+    EXPECT_EQ(Commander().RunningCalculationFailures(), nullptr) << c.name << ": the collector is given back";
+  }
+}
+
+// A companion whose calculation fails gives no power: a level summed in part would make it too low.
+// The error names the companion and its source and keeps its cause.
+TEST_F(CompositeSourcePower, ACompanionThatFailsGivesNoPowerAndNamesItsSource) {
+  TSoundObj& entering = WindowSource(true);
+  entering.Name = "окно";
+  entering.ComplexMicrof->Name = "КИ-1";
+  HearOutdoors(Level(60));
+  GetComplexSoundLw(Commander(), entering, false);
+  ASSERT_GT(entering.Lw.Day.La, 0) << "a power before the failure";
+  Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
+    throw std::runtime_error("нет ответа");
+  };
+  try {
+    GetComplexSoundLw(Commander(), entering, false);
+    ADD_FAILURE() << "the power of a failed companion was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "расчётная точка «КИ-1» комплексного источника «окно» не рассчитана: нет ответа");
+  }
+  EXPECT_TRUE(entering.ComplexMicrof->CalcFailed);
+  EXPECT_FALSE(entering.ComplexMicrof->Calculating()) << "the companion's calculation has ended";
+  EXPECT_EQ(entering.Lw.Day.La, 0) << "no power kept from before";
+  EXPECT_EQ(entering.Lw.Night.La, 0);
 }
 
 TEST_F(CompositeSourcePower, WhatHasNoPower) {

@@ -14,6 +14,8 @@
 #include "noise/calculation/FieldRuns.h"
 #include "noise/calculation/NoiseFieldCalculation.h"
 #include "noise/model/ContributionFailures.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
 #include "noise/model/SoundCalcParams.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "world/Architect.h"
@@ -261,6 +263,45 @@ TEST_F(FieldCalcTest, FailedContributionsAreToldOnceForTheField) {
   const std::size_t before = person->Messages().size();
   RecalcDeloneSounds(world, f, feedback, answers);
   EXPECT_EQ(person->Messages().size(), before) << "nothing failed, nothing told";
+}
+
+// The companion points of composite sources that the run's room preparation calculates hand it
+// the sources whose contribution failed there: told in the run's one message before the field's
+// nodes, and after the error when the run fails.
+TEST_F(FieldCalcTest, TheCompanionsFailedContributionsAreToldWithTheFieldsOwn) {
+  AddSource();
+  TDelone* f = AddNoiseField(20, 10);
+  f->Name = "Поле 1";
+  TSoundCommander& commander = *world.SoundCommander;
+  commander.Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
+    ctx.State(src).DistToTarget = 10;
+  };
+  commander.Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, TCalcContext& ctx) {
+    ctx.ContributionFailed(src);
+    return TDayNightVals{};
+  };
+  TMicrofObj companion(&world);
+  companion.Name = "КИ-1";
+  companion.Coord = MakeXYZ(-40, -40, 1.5);
+  answers.PrepareRooms = [&companion](TSoundCommander&) { companion.CalcCompanionPoint(); };
+  const std::string companionText = std::string(kFailedContributionsMessage) + "\nРТ «КИ-1»: И1";
+
+  contributionFailsAt = {10};
+  int failing = 0;
+  for (const TNode* n : f->NodesList) failing += n->Coord3D.x == 10 ? 1 : 0;
+  std::size_t before = person->Messages().size();
+  CalcDeloneSounds(world, f, false, feedback, answers);
+  std::vector<std::string> messages = person->Messages();
+  ASSERT_EQ(messages.size(), before + 1) << "one message for the run";
+  EXPECT_EQ(messages.back(), companionText + "\nПоле «Поле 1», узлов " + std::to_string(failing) + ": И1");
+
+  answers.AddOutdoorSoundToRooms = [](TSoundCommander&) { throw std::runtime_error("the rooms failed"); };
+  before = person->Messages().size();
+  CalcDeloneSounds(world, f, true, feedback, answers);
+  messages = person->Messages();
+  ASSERT_EQ(messages.size(), before + 2);
+  EXPECT_EQ(messages[before], "Ошибка во время выполнения расчёта! Операция отменена.");
+  EXPECT_EQ(messages[before + 1], companionText) << "what failed before the error is told too";
 }
 
 // An error outside the nodes ends either run with the same message; neither passes for finished.
