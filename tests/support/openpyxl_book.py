@@ -19,9 +19,14 @@ import sys
 
 import openpyxl
 from openpyxl.utils.datetime import to_excel
+from openpyxl.worksheet.merge import MergedCellRange
 
 
 def read(path):
+    # Loading a merged range copies its top left cell's borders onto every cell it covers, which
+    # is most of the time spent on a protocol of a thousand merged ranges; no border is
+    # reported here, and the covered cells lose their values before that step all the same.
+    MergedCellRange.format = lambda mcr: None
     book = openpyxl.load_workbook(path)
     sheets = []
     for sheet in book.worksheets:
