@@ -2,10 +2,10 @@
 // file by openpyxl, the reader many spreadsheet programs and scripts are built on, as an engineer
 // meets it: both sheets by their names, every cell the program wrote with the same text, a
 // decimal number as a number to compute with (shown with the decimals the program wrote), the
-// merged ranges where the program merged, and the point's summed levels by day and by night in
-// its result rows, equal to the levels the point holds. The playground's protocol holds screens,
-// image sources and the composite sources of the ventilation room; a facade point's is written
-// with the screening of ISO 9613-2 and the ground factors of the relief.
+// merged ranges where the program merged, the printed page as it was set up, and the point's
+// summed levels by day and by night in its result rows, equal to the levels the point holds. The playground's
+// protocol holds screens, image sources and the composite sources of the ventilation room; a facade point's
+// is written with the screening of ISO 9613-2 and the ground factors of the relief.
 
 #include <gtest/gtest.h>
 
@@ -169,9 +169,30 @@ void ExpectLevelsRow(const OpenpyxlSheet& read, int row, const TSoundVals& level
   }
 }
 
+// The printed page as the program set it up: the orientation, the rows repeated on every page and
+// the margins (points in the program, inches in the file).
+void ExpectThePrintedPage(const platform::Worksheet& written, const OpenpyxlSheet& read) {
+  const platform::TPageSetup& page = written.PageSetup();
+  EXPECT_EQ(read.orientation == "landscape", page.Landscape) << read.title << ": " << read.orientation;
+  const std::string titles = page.PrintTitleFirstRow > 0 ? "$" + std::to_string(page.PrintTitleFirstRow) +
+                                                               ":$" + std::to_string(page.PrintTitleLastRow)
+                                                         : "";
+  EXPECT_EQ(read.printTitleRows, titles) << read.title;
+  constexpr double kPointsPerInch = 72;
+  EXPECT_NEAR(read.leftMargin * kPointsPerInch, page.LeftMargin, 1e-9) << read.title;
+  EXPECT_NEAR(read.rightMargin * kPointsPerInch, page.RightMargin, 1e-9) << read.title;
+  EXPECT_NEAR(read.topMargin * kPointsPerInch, page.TopMargin, 1e-9) << read.title;
+  EXPECT_NEAR(read.bottomMargin * kPointsPerInch, page.BottomMargin, 1e-9) << read.title;
+}
+
 // The protocol page's heading as the program merges and writes it: the title over the bands, the
-// captions over their columns, the band frequencies as numbers.
+// captions over their columns, the band frequencies as numbers, and the row of the column numbers
+// printed at the top of every page in landscape.
 void ExpectTheHeading(const OpenpyxlSheet& protocol) {
+  EXPECT_EQ(protocol.orientation, "landscape");
+  EXPECT_EQ(protocol.printTitleRows, "$6:$6");
+  ASSERT_TRUE(protocol.cells.contains({6, 1}));
+  EXPECT_EQ(protocol.cells.at({6, 1}).text, " 1");
   const std::set<std::string> merged(protocol.merged.begin(), protocol.merged.end());
   for (const char* range : {"A1:M1", "A2:C5", "A6:C6", "D2:D5", "E2:M4", "N2:N5", "O2:O5"})
     EXPECT_TRUE(merged.contains(range)) << range;
@@ -272,6 +293,7 @@ TEST_F(DistrictPointProtocolOpenpyxl, ReadsAsTheProgramWroteItWithThePointsLevel
       EXPECT_TRUE(cells.empty()) << cells.size() << " cells differ:" << FirstLines(cells);
       const std::vector<std::string> merges = MergeDifferences(sheet, read);
       EXPECT_TRUE(merges.empty()) << merges.size() << " merged ranges differ:" << FirstLines(merges);
+      ExpectThePrintedPage(sheet, read);
     }
     ExpectTheHeading(book[0]);
     std::string texts;

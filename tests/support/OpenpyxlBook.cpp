@@ -14,6 +14,13 @@ std::vector<OpenpyxlSheet> ReadXlsxWithOpenpyxl(const std::filesystem::path& fil
     OpenpyxlSheet sheet;
     sheet.title = given.at("title").get<std::string>();
     sheet.merged = given.at("merged").get<std::vector<std::string>>();
+    sheet.orientation = given.at("orientation").get<std::string>();
+    sheet.printTitleRows = given.at("print_title_rows").get<std::string>();
+    const auto& margins = given.at("margins");
+    sheet.leftMargin = margins.at(0).get<double>();
+    sheet.rightMargin = margins.at(1).get<double>();
+    sheet.topMargin = margins.at(2).get<double>();
+    sheet.bottomMargin = margins.at(3).get<double>();
     for (const auto& c : given.at("cells")) {
       OpenpyxlCell cell;
       cell.type = c.at(2).get<std::string>();

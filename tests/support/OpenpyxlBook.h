@@ -25,6 +25,14 @@ struct OpenpyxlSheet {
   std::vector<std::string> merged;
   // By (row, column), both from 1; empty cells are absent.
   std::map<std::pair<int, int>, OpenpyxlCell> cells;
+  // The printed page: "landscape", "portrait" or "" when the file does not say; the rows repeated
+  // at the top of every page ("$6:$6"), "" for none; the margins in inches.
+  std::string orientation;
+  std::string printTitleRows;
+  double leftMargin = 0;
+  double rightMargin = 0;
+  double topMargin = 0;
+  double bottomMargin = 0;
 };
 
 // The sheets of the workbook as openpyxl reads them. Throws std::runtime_error with openpyxl's

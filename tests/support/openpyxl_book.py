@@ -5,10 +5,12 @@ many programs that take spreadsheets are built on, independent of the program's 
 Usage: openpyxl_book.py read FILE
        openpyxl_book.py write SPEC FILE
 
-read prints the workbook as JSON: per sheet its title, its merged ranges ("C4:C6") and its
-cells as [row, column, type, value, number format], type "n" for a number, "s" a text, "d" a
-date and time (value its ISO text; the day count of the spreadsheet program follows as a sixth
-element), "b" a truth value, "f" a formula.
+read prints the workbook as JSON: per sheet its title, its merged ranges ("C4:C6"), its cells
+as [row, column, type, value, number format], type "n" for a number, "s" a text, "d" a date and
+time (value its ISO text; the day count of the spreadsheet program follows as a sixth element),
+"b" a truth value, "f" a formula, and its printed page: the orientation ("landscape", "portrait"
+or "" when not given), the rows repeated on every page ("$6:$6" or "") and the margins left,
+right, top and bottom in inches.
 write makes a workbook from SPEC, a JSON text {"sheets": [{"title": ..., "cells": [[row,
 column, value], ...], "merged": ["C4:C6", ...]}]}.
 """
@@ -47,8 +49,11 @@ def read(path):
                     cells.append([cell.row, cell.column, "f", str(value), cell.number_format])
                 else:
                     cells.append([cell.row, cell.column, "s", str(value), cell.number_format])
+        margins = sheet.page_margins
         sheets.append({"title": sheet.title, "merged": [str(r) for r in sheet.merged_cells.ranges],
-                       "cells": cells})
+                       "cells": cells, "orientation": sheet.page_setup.orientation or "",
+                       "print_title_rows": sheet.print_title_rows or "",
+                       "margins": [margins.left, margins.right, margins.top, margins.bottom]})
     json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)
 
 
