@@ -3,9 +3,10 @@
 // meets it: both sheets by their names, every cell the program wrote with the same text, a
 // decimal number as a number to compute with (shown with the decimals the program wrote), the
 // merged ranges where the program merged, the printed page as it was set up, and the point's
-// summed levels by day and by night in its result rows, equal to the levels the point holds. The playground's
-// protocol holds screens, image sources and the composite sources of the ventilation room; a facade point's
-// is written with the screening of ISO 9613-2 and the ground factors of the relief.
+// summed levels by day and by night in its result rows, equal to the levels the point holds.
+// The playground's protocol holds screens, image sources and the composite sources of the
+// ventilation room, as does a facade point's, written with the screening of ISO 9613-2 and the
+// ground factors of the relief.
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,12 @@ using testsupport::OpenpyxlCell;
 using testsupport::OpenpyxlSheet;
 
 // A text a person reads as a decimal number: the program writes levels, distances and factors so.
+// A negative zero ("-0.0", an exceedance just under the limit) is no such text: as a number it
+// would show without its sign.
 bool LooksDecimal(const std::string& text) {
   static const std::regex decimal("-?(0|[1-9][0-9]*)(\\.[0-9]+)?");
-  return std::regex_match(text, decimal);
+  static const std::regex negativeZero("-0(\\.0+)?");
+  return std::regex_match(text, decimal) && !std::regex_match(text, negativeZero);
 }
 
 // A number as the spreadsheet program shows it through a display format of zeros ("0", "0.00")
@@ -256,6 +260,9 @@ class DistrictPointProtocolOpenpyxl : public testsupport::DistrictSampleWorld {
   testsupport::ReportFolder reports;
 };
 
+// The levels a composite source of the ventilation room brings to the point.
+constexpr const char* kCompositeSourceRow = "Уровни звукового давления от источника кИШ-5 в расчётной точке";
+
 struct ProtocolCase {
   const char* point;
   // The screening of ISO 9613-2 and the ground factors of the relief instead of the sample's own
@@ -267,8 +274,10 @@ struct ProtocolCase {
 
 TEST_F(DistrictPointProtocolOpenpyxl, ReadsAsTheProgramWroteItWithThePointsLevels) {
   const ProtocolCase cases[] = {
-      {"Детская площадка", false, {"Мнимый источник", "препятствием Abar", "Венткамера"}},
-      {"Ф1.2", true, {"Мнимый источник", "препятствием Dz", "Agr, дБ", "Венткамера"}},
+      {"Детская площадка",
+       false,
+       {"Мнимый источник", "препятствием Abar", "Венткамера", kCompositeSourceRow}},
+      {"Ф1.2", true, {"Мнимый источник", "препятствием Dz", "Agr, дБ", "Венткамера", kCompositeSourceRow}},
   };
   for (const ProtocolCase& c : cases) {
     SCOPED_TRACE(c.point);
