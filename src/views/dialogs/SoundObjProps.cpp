@@ -289,7 +289,9 @@ void TSoundObjPropsForm::FillLwHeader() {
   } catch (const std::exception& e) {
     platform::ShowMessage("Не удалось рассчитать звуковую мощность источника " + Snd->Name + ": " + e.what());
   }
-  if (!failures.Empty()) platform::ShowMessage(failures.Text());
+  const std::string failed = failures.Empty() ? std::string() : failures.Text();
+  if (!failed.empty() && failed != toldFailures_) platform::ShowMessage(failed);
+  toldFailures_ = failed;
   setWindowTitle(QString::fromStdString(Snd->Name));
   const auto texts = PowerGridTexts(*Snd);
   for (int r = 0; r < 2; ++r)

@@ -133,4 +133,8 @@ class TSoundObjPropsForm : public QWidget,
   // The catalogue window may go before this window does (at the program's end).
   QPointer<TAgregatsForm> catalogue_;
   bool filling_ = false;
+  // The failed contributions last told of this source's power: the same ones are not told again
+  // each time the power is shown afresh (the window coming back to the front when the message
+  // box closes recalculates it).
+  std::string toldFailures_;
 };
