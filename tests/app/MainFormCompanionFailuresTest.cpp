@@ -60,22 +60,10 @@ class MainFormCompanionFailures : public ::testing::Test, public MainFormFixture
     guide().resize(320, 760);
     BuildHouseOnTheStreet();
   }
-  void TearDown() override {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget != form.get() && widget->isVisible() && widget->parent() == nullptr) widget->close();
-    form->CloseAllProjects(false);
-  }
+  void TearDown() override { CloseWindowsAndProjects(); }
 
   TGuideForm& guide() { return *form->GuideForm(); }
   ValueListEditor& inspector() { return *guide().ValueListEditor1(); }
-
-  // A click on the tree's first node of that object.
-  void SelectInTree(const TWorldBasis* object) {
-    TGuideNode* node = guide().Model().NodeOf(object);
-    ASSERT_NE(node, nullptr);
-    inspectortest::ClickGuideItem(*guide().TreeView1(), guide().TreeView1()->IndexOf(node));
-    QApplication::processEvents();
-  }
 
   // A house of 20 x 10 x 12 m whose ground-floor room has a window in its facade on y = 0, and a
   // street source 30 m in front of it (no window made on it yet).

@@ -93,22 +93,11 @@ class MainFormConnections : public ::testing::Test, public MainFormFixture {
     // The tree window as tall as on a screen, so that the inspector shows its lines.
     guide().resize(320, 760);
   }
-  void TearDown() override {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget != form.get() && widget->isVisible() && widget->parent() == nullptr) widget->close();
-    form->CloseAllProjects(false);
-  }
+  void TearDown() override { CloseWindowsAndProjects(); }
 
   TGuideForm& guide() { return *form->GuideForm(); }
   ValueListEditor& inspector() { return *guide().ValueListEditor1(); }
 
-  // A click on the tree's first node of that object.
-  void SelectInTree(const TWorldBasis* object) {
-    TGuideNode* node = guide().Model().NodeOf(object);
-    ASSERT_NE(node, nullptr);
-    inspectortest::ClickGuideItem(*guide().TreeView1(), guide().TreeView1()->IndexOf(node));
-    QApplication::processEvents();
-  }
   // A click on the one command icon at the right end of the line's caption cell.
   static void ClickCaptionIcon(ValueListEditor& editor, const std::string& line) {
     const int row = inspectortest::InspectorLine(editor, line);

@@ -30,6 +30,8 @@
 #include "support/ReferenceListsGuard.h"
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
+#include "views/inspector/GuideForm.h"
+#include "views/inspector/GuideFormDriver.h"
 #include "views/kit/MirrorWnd.h"
 #include "world/Architect.h"
 
@@ -195,6 +197,22 @@ class MainFormFixture {
     for (const platform::ShownText& shown : person->Shown())
       if (shown.kind == platform::ShownText::Kind::Question) asked.push_back(shown.text);
     return asked;
+  }
+
+  // A click on the tree window's first node of that object.
+  void SelectInTree(const TWorldBasis* object) {
+    TGuideForm& guide = *form->GuideForm();
+    TGuideNode* node = guide.Model().NodeOf(object);
+    ASSERT_NE(node, nullptr);
+    inspectortest::ClickGuideItem(*guide.TreeView1(), guide.TreeView1()->IndexOf(node));
+    QApplication::processEvents();
+  }
+
+  // The windows a test left open beside the main window closed, then every project.
+  void CloseWindowsAndProjects() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget != form.get() && widget->isVisible() && widget->parent() == nullptr) widget->close();
+    form->CloseAllProjects(false);
   }
 
   // Ctrl+S on the main window, as the person presses it.
