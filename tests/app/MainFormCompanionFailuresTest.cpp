@@ -152,10 +152,7 @@ TEST_F(MainFormCompanionFailures, TheSourcesDialogTellsOnceTheStreetSourceMissin
   // One box for the opening, though the window calculates the power again when it comes back to
   // the front after the box.
   ASSERT_EQ(eyes.Boxes().size(), 1u);
-  const std::vector<std::string> lines = Lines(eyes.Boxes()[0].text);
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0], kMissingHead);
-  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], "РТ «" + companion + "»: Улица");
+  EXPECT_EQ(eyes.Boxes()[0].text, kMissingHead + "\nРТ «" + companion + "»: Улица");
   EXPECT_EQ(entering->ComplexMicrof->FailedSources, std::vector<std::string>{"Улица"});
   // The dialog shows the power calculated from what was heard.
   EXPECT_EQ(dialog->windowTitle().toStdString(), entering->Name);

@@ -1,5 +1,7 @@
 #include "noise/model/ContributionFailures.h"
 
+#include <algorithm>
+
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 
@@ -18,14 +20,20 @@ void TContributionFailures::TakePoint(TMicrofObj& mic, const TCalcContext& ctx) 
 
 void TContributionFailures::TakePoint(TMicrofObj& mic, const std::vector<std::string>& failedSources) {
   mic.FailedSources = failedSources;
+  if (const auto taken = std::find(points_.begin(), points_.end(), &mic); taken != points_.end()) {
+    lines_.erase(lines_.begin() + (taken - points_.begin()));
+    points_.erase(taken);
+  }
   if (mic.FailedSources.empty()) return;
   mic.HasTroubles = true;
   lines_.push_back("РТ «" + mic.Name + "»: " + JoinNames(mic.FailedSources));
+  points_.push_back(&mic);
 }
 
 void TContributionFailures::TakeField(const std::string& fieldName, int nodes,
                                       const std::vector<std::string>& sources) {
   if (sources.empty()) return;
+  points_.push_back(nullptr);
   lines_.push_back("Поле «" + fieldName + "», узлов " + std::to_string(nodes) + ": " + JoinNames(sources));
 }
 

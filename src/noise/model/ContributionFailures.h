@@ -33,6 +33,8 @@ class TContributionFailures {
 
  private:
   std::vector<std::string> lines_;
+  // The point of each line (none for a field's): a point taken again is listed once, as last taken.
+  std::vector<const TMicrofObj*> points_;
 };
 
 // The names joined by ", ".

@@ -255,4 +255,25 @@ TEST(ContributionFailuresMessage, ListsEveryPointAndFieldWithItsSources) {
   EXPECT_EQ(field.Text(), head + "\nПоле «Поле 1», узлов 3: A, B");
 }
 
+// A point calculated more than once in one run (a composite source's companion point, calculated
+// by each preparation step that needs the source's power) is listed once, as it was last taken.
+TEST(ContributionFailuresMessage, APointTakenAgainIsListedOnceAsLastTaken) {
+  const std::string head = kFailedContributionsMessage;
+  TWorld world;
+  TMicrofObj a(&world);
+  TMicrofObj b(&world);
+  a.Name = "a";
+  b.Name = "b";
+  TContributionFailures failures;
+  failures.TakePoint(a, std::vector<std::string>{"A"});
+  failures.TakeField("Поле 1", 2, {"C"});
+  failures.TakePoint(b, std::vector<std::string>{"B"});
+  failures.TakePoint(a, std::vector<std::string>{"A", "B"});
+  EXPECT_EQ(failures.Text(), head + "\nПоле «Поле 1», узлов 2: C\nРТ «b»: B\nРТ «a»: A, B");
+  failures.TakePoint(b, std::vector<std::string>{});
+  EXPECT_EQ(failures.Text(), head + "\nПоле «Поле 1», узлов 2: C\nРТ «a»: A, B")
+      << "a point whose last calculation lost nothing is not listed";
+  EXPECT_TRUE(b.FailedSources.empty());
+}
+
 }  // namespace
