@@ -12,8 +12,8 @@
 // moves (MicrofMoves.cpp), the calculation at the point: the collection of sources and the
 // summation outdoors and in a room (NoiseLibSummation.cpp), the required reductions and the
 // orders of the result lists (NoiseLibReductions.cpp), the level in the protected room behind
-// a facade (NoiseLibProtectedRoom.cpp), and its reports: the bibliography sheet, the protocol of
-// a composite source's point and the diagnostic display of area splitting (NoiseReports.cpp).
+// a facade (NoiseLibProtectedRoom.cpp), and the bibliography sheet of its reports
+// (NoiseReports.cpp).
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +35,6 @@ class TFace;
 class TRoom;
 class TCalcContext;
 class TContributionFailures;
-struct TReportOutcome;
 namespace platform {
 class IObjectEditor;
 }
@@ -309,23 +308,9 @@ class TMicrofObj : public TWorldBasis {
   // ---- Reports (NoiseReports.cpp) ----
   // The bibliography sheet of the world's report from the commander's list of data sources
   // (every source but item 0, the user's own data, numbered as the protocols cite them); only
-  // while ExcelProtocolOn is set.
+  // while ExcelProtocolOn is set. The reports that calculate the point as they write live with
+  // the calculations (noise/calculation/MicrofReports.h, SourceReports.h).
   void LiteratureToExcel();
-  // A diagnostic display: the world's TempPoints become the equivalent points every polygon
-  // object of the world is split into for this point; the views repaint. A split that fails keeps
-  // the points found before and gives the message, for the command to tell; empty otherwise.
-  std::string CheckPolygons();
-  // The protocol page of a composite source's companion point in the world's started report:
-  // every enabled source of CalcResults (the last calculation) propagated with its rows and its
-  // required reduction, the sum with and without the background, the permissible levels and the
-  // exceedance; the sum stays in Lp. Nothing for a point without ComplexSound. A cancel in the
-  // progress window or an error clears ExcelProtocolOn and ends it (a cancel shows what was
-  // written; an error is recorded in the report's Outcome). The stored background is not changed.
-  void CalcComplexSoundToExcel();
-  // The report command of that protocol: starts the world's report with both switches set,
-  // writes the protocol and, unless it ended early, the bibliography; clears the switches and
-  // shows the workbook. Gives what the report met, for the command to tell.
-  TReportOutcome ComplexSoundReportToExcel();
 
  private:
   // The start and the end of RunCalculation around its steps.

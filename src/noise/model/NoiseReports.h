@@ -1,9 +1,9 @@
 #pragma once
-// The reports of calculation points and sources (bodies in NoiseReports.cpp): the bibliography
-// sheet of a point's report, the impact report of a source on every point, the protocol of a
-// composite source's companion point with its report command, the two tables of sources, and
-// the rows that end every protocol of levels at a point: the permissible levels of the point's
-// kind, the note of their correction, and the exceedance over them.
+// The rows that end every protocol of levels at a point (bodies in NoiseReports.cpp, with the
+// bibliography sheet of a point's report, TMicrofObj::LiteratureToExcel): the permissible levels
+// of the point's kind, the note of their correction, and the exceedance over them. The reports
+// that write them live with the calculations (noise/calculation/MicrofReports.h,
+// SourceReports.h) and the protected room (NoiseLibProtectedRoom.cpp).
 
 #include <string>
 

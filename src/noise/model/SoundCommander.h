@@ -15,7 +15,7 @@
 // The class spans several units: construction, reference lists and destruction here
 // (SoundCommander.cpp), the operations on sources, points and groups (SoundCommanderOps.cpp),
 // the lists of active sources, the refresh after edits and the export of sources
-// (SoundCommanderLists.cpp) and the tables of sources (NoiseReports.cpp). The room acoustics
+// (SoundCommanderLists.cpp). The room acoustics
 // (noise/rooms) work on the commander from outside it: its room lists, the rooms' acoustic
 // constants, the room preparation and the composite sources; the model asks them for what it
 // needs through RoomServices.
@@ -36,7 +36,6 @@
 #include "noise/model/SourceLib.h"
 
 class TWorld;
-struct TReportOutcome;
 class TBody;
 class TFloor;
 class TSoundObj;
@@ -222,16 +221,6 @@ class TSoundCommander : public TWorldBasis {
   // Registers the data source SourceID with its place SubSourceID in SourcesList and points the
   // reference at it (SourceObj, SSListIDX). Raises a database error.
   void RegisterSource(TSourceProps& Source);
-
-  // ---- Tables of sources (NoiseReports.cpp) ----
-  // Each makes a workbook of its own and shows it (the world's report and the protocol switches
-  // are not used); kExcelTableError when the workbook cannot be made or shown. Nothing when
-  // there is nothing to list. Each gives what the table met, for the command to tell.
-  // The shown groups and sources with their day and night sound power, 25 columns.
-  TReportOutcome MakeSoundsReportToExcel();
-  // The shown groups and sources against the shown points: the smallest distance of each
-  // source to each point.
-  TReportOutcome MakeSoundMicDistancesTableToExcel();
 
   // ---- Rooms with sources (SoundCommanderOps.cpp) ----
   // Appends the room to SoundRooms unless it is listed already.

@@ -11,11 +11,10 @@
 // area object out of the world first; its destructor only frees what it owns.
 //
 // Its operations live in SoundObj.cpp, SoundObjPrepare.cpp, SoundObjLinks.cpp,
-// SoundObjPlacing.cpp, SoundObjRotation.cpp and SoundObjComplexGeometry.cpp; its impact report in
-// NoiseReports.cpp. Its levels at a point outdoors are the outdoor propagation's
-// (noise/propagation: PropagationEntry.h, PathTracing.h, QuickEstimate.h and the units they
-// name), its level inside a room the room acoustics' (noise/rooms/IndoorPropagation.h); the model
-// asks them through the commander's Propagation and RoomServices.
+// SoundObjPlacing.cpp, SoundObjRotation.cpp and SoundObjComplexGeometry.cpp. Its levels at a point outdoors
+// are the outdoor propagation's (noise/propagation: PropagationEntry.h, PathTracing.h, QuickEstimate.h and
+// the units they name), its level inside a room the room acoustics' (noise/rooms/IndoorPropagation.h); the
+// model asks them through the commander's Propagation and RoomServices.
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +30,6 @@
 
 class TWorld;
 class TExcelReport;
-struct TReportOutcome;
 class TSoundCommander;
 class TSoundsGroup;
 class TMicrofObj;
@@ -211,14 +209,6 @@ class TSoundObj : public TWorldBasis {
   // Where the source is, as the protocol notes it after its name: a point's coordinates, a
   // line's length or an area's surface; empty without geometry.
   std::string PlaceNote() const;
-
-  // ---- Impact report (NoiseReports.cpp) ----
-  // The report of this outdoor source's impact on every shown calculation point outdoors: its
-  // initial data and power, then for each point the propagation protocol, the permissible
-  // levels, the exceedance of the source's own contribution and, for a protected room, the room
-  // levels. Written into the world's report and shown; the points' results stay as they are.
-  // Nothing for a source in a room. Gives what the report met, for the command to tell.
-  TReportOutcome CalcAllMicrofsToExcel();
 
   // ---- Geometry text and attachment (SoundObjLinks.cpp) ----
   // The geometry from the project file's text; an empty text (older projects) makes a point at

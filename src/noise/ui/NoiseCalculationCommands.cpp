@@ -8,6 +8,7 @@
 
 #include "noise/calculation/PointCalculation.h"
 #include "noise/calculation/PointGroupCalculation.h"
+#include "noise/calculation/SourceReports.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
@@ -95,16 +96,16 @@ void CreateMicrofsFromGrid(ICommandContext& context) {
 }
 
 void SoundsReportToExcel(ICommandContext& context) {
-  TellReport(context.CommandWorld()->SoundCommander->MakeSoundsReportToExcel());
+  TellReport(SourcesPowerTableToExcel(*context.CommandWorld()->SoundCommander));
 }
 
 void DistancesTableToExcel(ICommandContext& context) {
-  TellReport(context.CommandWorld()->SoundCommander->MakeSoundMicDistancesTableToExcel());
+  TellReport(SourcePointDistancesTableToExcel(*context.CommandWorld()->SoundCommander));
 }
 
 void AllMicrofsReport(ICommandContext& context) {
   auto* sound = dynamic_cast<TSoundObj*>(context.CommandWorld()->LastSelected);
-  if (sound != nullptr) TellReport(sound->CalcAllMicrofsToExcel());
+  if (sound != nullptr) TellReport(SourceImpactReportToExcel(*sound));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "noise/calculation/MicrofReports.h"
 #include "noise/calculation/PointCalculation.h"
+#include "noise/calculation/SourceReports.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -63,7 +64,7 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
     // The point of a composite source reports all its sources as the protocol of that source's
     // incoming level.
     if (mic.ComplexSound != nullptr && kind == kMicrofReportAllSources) {
-      TellReport(mic.ComplexSoundReportToExcel());
+      TellReport(CompanionPointReportToExcel(mic));
     } else {
       TellReport(MicrofReportToExcel(mic, kind, ShowCalculationMessage));
     }

@@ -1,9 +1,10 @@
 // The reports of points and sources: the bibliography sheet, the display of area splitting, the
 // protocol of a composite source's point, the impact report of a source and the two tables of
 // sources. The world's report is read from the workbook in memory, the tables from the file the
-// desktop was asked to open.
+// desktop was asked to open. The propagation and the emission answer what the test hands the
+// reports.
 
-#include "noise/model/NoiseReports.h"
+#include "noise/calculation/SourceReports.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
+#include "noise/model/NoiseReports.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
@@ -74,11 +76,13 @@ class ReportsFixture : public ::testing::Test {
     kind.Night = Flat(45, 45, 60);
     Commander().MicrofTips = {kind};
     Commander().SourcesList.AddSource("СП 51.13330.2011 Защита от шума", 9101);
+    // The power the sources are prepared with and the one the tables ask.
     Commander().SoundPower = [](TInitialSoundVals&, bool) {
       return DayNight(Flat(80, 85, 90), Flat(70, 75, 80));
     };
+    answers_.SoundPower = Commander().SoundPower;
     // Every source gives the levels the test set for it and leaves a row of its own.
-    Commander().Propagation.AirReduce = [this](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+    answers_.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
       propagated_.push_back(snd.Name);
       lpAtPropagation_.push_back(mic.Lp);
       busyAtPropagation_.push_back(ui_->BusyCursorDepth());
@@ -134,6 +138,7 @@ class ReportsFixture : public ::testing::Test {
   }
 
   TWorld world_;
+  TSourceReportAnswers answers_;
   std::map<const TSoundObj*, TDayNightVals> levels_;
   std::vector<std::string> propagated_;
   std::vector<TDayNightVals> lpAtPropagation_;
@@ -194,7 +199,7 @@ TEST_F(AreaSplitDisplay, TempPointsBecomeTheSplitOfEveryPolygonForThePoint) {
     double surface;
   };
   std::vector<Call> calls;
-  Commander().Propagation.SplitAreaToPoints = [&calls](const TAXYZ& polygon, const TXYZ& receiver, double surface) {
+  answers_.SplitArea = [&calls](const TAXYZ& polygon, const TXYZ& receiver, double surface) {
     calls.push_back({polygon, receiver, surface});
     TSurfacePointsArray points(2);
     points[0].p = MakeXYZ(surface, 0, 0);
@@ -204,7 +209,7 @@ TEST_F(AreaSplitDisplay, TempPointsBecomeTheSplitOfEveryPolygonForThePoint) {
   for (const double surface : {4.0, 9.0}) AddArea(surface, 1, surface);
   world_.TempPoints = {MakeXYZ(100, 100, 100)};
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(5, 6, 7));
-  EXPECT_EQ(point->CheckPolygons(), "");
+  EXPECT_EQ(ShowAreaSplitForPoint(*point, answers_), "");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].polygon, interiortest::Rect(0, 0, 9, 1));
   EXPECT_EQ(calls[0].receiver, MakeXYZ(5, 6, 7));
@@ -214,7 +219,7 @@ TEST_F(AreaSplitDisplay, TempPointsBecomeTheSplitOfEveryPolygonForThePoint) {
 }
 
 TEST_F(AreaSplitDisplay, AFailedSplitKeepsWhatWasSplitAndSaysWhy) {
-  Commander().Propagation.SplitAreaToPoints = [](const TAXYZ&, const TXYZ&, double surface) {
+  answers_.SplitArea = [](const TAXYZ&, const TXYZ&, double surface) {
     if (surface > 5) throw std::runtime_error("контур площадки вырожден");
     TSurfacePointsArray points(1);
     points[0].p = MakeXYZ(surface, 0, 0);
@@ -222,7 +227,7 @@ TEST_F(AreaSplitDisplay, AFailedSplitKeepsWhatWasSplitAndSaysWhy) {
   };
   for (const double surface : {4.0, 9.0}) AddArea(surface, 1, surface);
   TMicrofObj* point = AddPoint("Т1");
-  EXPECT_EQ(point->CheckPolygons(),
+  EXPECT_EQ(ShowAreaSplitForPoint(*point, answers_),
             "Разбиение площадных источников для точки \"Т1\" прервано:\nконтур площадки вырожден");
   EXPECT_EQ(world_.TempPoints, (TAXYZ{MakeXYZ(4, 0, 0)}));
   EXPECT_TRUE(ui_->Messages().empty()) << "the command tells";
@@ -231,7 +236,7 @@ TEST_F(AreaSplitDisplay, AFailedSplitKeepsWhatWasSplitAndSaysWhy) {
 TEST_F(AreaSplitDisplay, TheRealSplitCoversTheSquare) {
   AddArea(20, 20, 400);
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(30, 10, 1.5));
-  point->CheckPolygons();
+  ShowAreaSplitForPoint(*point, answers_);
   ASSERT_GT(world_.TempPoints.size(), 1u);
   for (const TXYZ& p : world_.TempPoints) {
     EXPECT_GE(p.x, 0);
@@ -289,7 +294,7 @@ TEST_F(ComplexPointProtocol, NothingForAPointWithoutComplexSound) {
   point_->ComplexSound = nullptr;
   point_->Lp = DayNight(Flat(1, 2, 3), Flat(4, 5, 6));
   StartReport();
-  point_->CalcComplexSoundToExcel();
+  WriteCompanionPointProtocol(*point_, answers_);
   EXPECT_EQ(Report().Excel->SheetCount(), 0);
   EXPECT_TRUE(propagated_.empty());
   EXPECT_EQ(point_->Lp.Day.La, 2);
@@ -301,7 +306,7 @@ TEST_F(ComplexPointProtocol, OnePageWithEverySourceTheSumAndTheExceedance) {
   Commander().SoundParams.DoGrowMax = false;
   point_->FlatIsolation = Flat(20, 20, 20);
   StartReport();
-  point_->CalcComplexSoundToExcel();
+  WriteCompanionPointProtocol(*point_, answers_);
   ASSERT_EQ(Report().Sheets.size(), 1u);
   const Worksheet& sheet = Sheet();
   EXPECT_EQ(sheet.Name(), "вкИШ-1");
@@ -364,7 +369,7 @@ TEST_F(ComplexPointProtocol, OnePageWithEverySourceTheSumAndTheExceedance) {
 TEST_F(ComplexPointProtocol, ADayOnlyPointGetsDayRowsOnly) {
   point_->TimeTip = 1;
   StartReport();
-  point_->CalcComplexSoundToExcel();
+  WriteCompanionPointProtocol(*point_, answers_);
   const std::vector<std::string> captions = Captions(Sheet());
   for (const char* night : {kNightReduction, kNightSum, kNightPermissible, kNightExceedance})
     EXPECT_EQ(std::count(captions.begin(), captions.end(), night), 0) << night;
@@ -376,7 +381,7 @@ TEST_F(ComplexPointProtocol, ADayOnlyPointGetsDayRowsOnly) {
 TEST_F(ComplexPointProtocol, NoRequiredReductionRowsWhenThePointAsksSo) {
   point_->NoPrintLtreb = true;
   StartReport();
-  point_->CalcComplexSoundToExcel();
+  WriteCompanionPointProtocol(*point_, answers_);
   EXPECT_EQ(CountOf(Sheet(), kDayReduction), 0);
   EXPECT_EQ(propagated_.size(), 3u);
 }
@@ -386,7 +391,7 @@ TEST_F(ComplexPointProtocol, WithTheBackgroundThreeRowsPerPeriodAndTheStoredBack
   Commander().SoundParams.DoGrowMax = true;
   point_->TerrFon = DayNight(Flat(40, 45, 58), Flat(30, 35, 48));
   StartReport();
-  point_->CalcComplexSoundToExcel();
+  WriteCompanionPointProtocol(*point_, answers_);
   const Worksheet& sheet = Sheet();
   const int section = RowOf(sheet, "Уровни звукового давления в расчётной точке");
   ASSERT_GT(section, 0);
@@ -409,7 +414,7 @@ TEST_F(ComplexPointProtocol, WithTheBackgroundThreeRowsPerPeriodAndTheStoredBack
 TEST_F(ComplexPointProtocol, DisabledSourcesAreSkippedEntirely) {
   point_->CalcResults[1].Snd->Disabled = true;
   StartReport();
-  point_->CalcComplexSoundToExcel();
+  WriteCompanionPointProtocol(*point_, answers_);
   EXPECT_EQ(propagated_, (std::vector<std::string>{"И1", "И3"}));
   EXPECT_EQ(CountOf(Sheet(), kDayReduction), 2);
   EXPECT_NEAR(point_->Lp.Day.Okt[0], 60 + 10 * std::log10(2.0), 1e-9);
@@ -421,7 +426,7 @@ TEST_F(ComplexPointProtocol, DisabledSourcesAreSkippedEntirely) {
 TEST_F(ComplexPointProtocol, ACancelShowsTheRowsWrittenWithoutTheSumAndThePageEnd) {
   ui_->ScriptedProgressRun().CancelAfterSteps(1);
   StartReport();
-  point_->CalcComplexSoundToExcel();
+  WriteCompanionPointProtocol(*point_, answers_);
   EXPECT_EQ(propagated_.size(), 1u);
   EXPECT_FALSE(ExcelProtocolOn);
   EXPECT_EQ(RowOf(Sheet(), "Уровни звукового давления в расчётной точке"), 0);
@@ -432,11 +437,11 @@ TEST_F(ComplexPointProtocol, ACancelShowsTheRowsWrittenWithoutTheSumAndThePageEn
 }
 
 TEST_F(ComplexPointProtocol, AFailedPropagationEndsTheReportAndSaysWhy) {
-  Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
+  answers_.OutdoorLevels = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
     throw std::runtime_error("нет рельефа под источником");
   };
   StartReport();
-  point_->CalcComplexSoundToExcel();
+  WriteCompanionPointProtocol(*point_, answers_);
   EXPECT_FALSE(ExcelProtocolOn);
   EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
   EXPECT_EQ(
@@ -470,7 +475,7 @@ TEST_F(ComplexPointProtocol, TheConstructionTheSourcePassesThroughIsNamed) {
     complex_->ParentRoomFloorWall = c.slab;
     complex_->ParentFloorGap = c.slabGap;
     StartReport();
-    point_->CalcComplexSoundToExcel();
+    WriteCompanionPointProtocol(*point_, answers_);
     EXPECT_EQ(Sheet().Text(7, 1).rfind("Расчётная точка расположена в 2 м от " + c.word + " защищаемого помещения,", 0),
               0u)
         << c.word;
@@ -482,7 +487,7 @@ TEST_F(ComplexPointProtocol, TheConstructionTheSourcePassesThroughIsNamed) {
 }
 
 TEST_F(ComplexPointProtocol, TheReportCommandEndsWithTheBibliographyAndShowsTheWorkbook) {
-  point_->ComplexSoundReportToExcel();
+  CompanionPointReportToExcel(*point_, answers_);
   ASSERT_EQ(Report().Sheets.size(), 2u);
   EXPECT_EQ(Report().Sheets[0]->Name(), "вкИШ-1");
   EXPECT_EQ(Report().Sheets[1]->Name(), "Список литературы");
@@ -496,7 +501,7 @@ TEST_F(ComplexPointProtocol, TheReportCommandEndsWithTheBibliographyAndShowsTheW
 
 TEST_F(ComplexPointProtocol, ACancelledReportCommandWritesNoBibliography) {
   ui_->ScriptedProgressRun().CancelAfterSteps(2);
-  point_->ComplexSoundReportToExcel();
+  CompanionPointReportToExcel(*point_, answers_);
   EXPECT_EQ(Report().Sheets.size(), 1u);
   EXPECT_FALSE(ExcelProtocolOn || ExcelProtocolDetail);
   EXPECT_EQ(desktop_->Opened().size(), 1u) << "shown once, by the protocol";
@@ -524,7 +529,7 @@ class ImpactReport : public ReportsFixture {
 TEST_F(ImpactReport, ASourceInARoomGivesNoReport) {
   AddPoint("Т1");
   source_->ParentRoom = AddRoomToWorld();
-  source_->CalcAllMicrofsToExcel();
+  SourceImpactReportToExcel(*source_, answers_);
   EXPECT_EQ(Report().Excel, nullptr);
   EXPECT_TRUE(desktop_->Opened().empty());
   EXPECT_TRUE(propagated_.empty());
@@ -534,7 +539,7 @@ TEST_F(ImpactReport, ASourceInARoomGivesNoReport) {
 
 TEST_F(ImpactReport, EveryPointGetsItsPropagationPermissibleLevelsAndExceedance) {
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(10, 20, 1.5));
-  source_->CalcAllMicrofsToExcel();
+  SourceImpactReportToExcel(*source_, answers_);
   ASSERT_EQ(Report().Sheets.size(), 2u);
   const Worksheet& sheet = Protocol();
   EXPECT_EQ(sheet.Name(), "Расчет");
@@ -596,7 +601,7 @@ TEST_F(ImpactReport, ThePeriodsAndTheCorrectionNoteFollowThePoint) {
     point->TimeTip = c.timeTip;
     point->UseMinus5 = c.minus5;
     point->UsePlus10 = c.plus10;
-    source_->CalcAllMicrofsToExcel();
+    SourceImpactReportToExcel(*source_, answers_);
     const Worksheet& sheet = Protocol();
     const int first = RowOf(sheet, "распространение ИШ-1") + 1;
     std::vector<std::string> rows;
@@ -617,7 +622,7 @@ TEST_F(ImpactReport, PointsInRoomsGetNoRowsButCountInTheProgress) {
   inRoom->ParentRoom = AddRoomToWorld();
   AddPoint("Т3");
   AddPoint("скрытая")->Visible = false;
-  source_->CalcAllMicrofsToExcel();
+  SourceImpactReportToExcel(*source_, answers_);
   const std::vector<std::string> captions = Captions(Protocol());
   EXPECT_EQ(std::count_if(captions.begin(), captions.end(),
                           [](const std::string& c) { return c.rfind("Уровни звукового давления в расчётной точке", 0) == 0; }),
@@ -632,7 +637,7 @@ TEST_F(ImpactReport, ACancelShowsTheRowsWithoutPageEndOrBibliography) {
   AddPoint("Т1");
   AddPoint("Т2");
   ui_->ScriptedProgressRun().CancelAfterSteps(1);
-  source_->CalcAllMicrofsToExcel();
+  SourceImpactReportToExcel(*source_, answers_);
   EXPECT_EQ(propagated_.size(), 1u);
   EXPECT_EQ(Report().Sheets.size(), 1u);
   EXPECT_FALSE(Protocol().PageSetup().Landscape);
@@ -644,10 +649,10 @@ TEST_F(ImpactReport, ACancelShowsTheRowsWithoutPageEndOrBibliography) {
 
 TEST_F(ImpactReport, AFailedPropagationEndsTheReportAndSaysWhy) {
   AddPoint("Т1");
-  Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
+  answers_.OutdoorLevels = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
     throw std::runtime_error("нет рельефа под источником");
   };
-  const TReportOutcome outcome = source_->CalcAllMicrofsToExcel();
+  const TReportOutcome outcome = SourceImpactReportToExcel(*source_, answers_);
   EXPECT_FALSE(ExcelProtocolOn || ExcelProtocolDetail);
   EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
   EXPECT_EQ(outcome.Messages(), std::vector<std::string>{"Протокол источника шума \"" + source_->Name +
@@ -657,7 +662,7 @@ TEST_F(ImpactReport, AFailedPropagationEndsTheReportAndSaysWhy) {
 }
 
 TEST_F(ImpactReport, WithoutAnyPointTheBibliographyIsStillWritten) {
-  source_->CalcAllMicrofsToExcel();
+  SourceImpactReportToExcel(*source_, answers_);
   ASSERT_EQ(Report().Sheets.size(), 2u);
   EXPECT_GT(RowOf(Protocol(), "Отчёт о воздействии источника шума в расчётных точках"), 0);
   EXPECT_EQ(Report().Sheets[1]->Name(), "Список литературы");
@@ -673,7 +678,7 @@ TEST_F(ImpactReport, ThePointsStoredResultsStayAsTheyAre) {
   point->NeedableFlatIsolation = Flat(12, 12, 12);
   point->HasTroubles = true;
   const TDayNightVals lp = point->Lp;
-  source_->CalcAllMicrofsToExcel();
+  SourceImpactReportToExcel(*source_, answers_);
   ASSERT_EQ(lpAtPropagation_.size(), 1u);
   EXPECT_DOUBLE_EQ(lpAtPropagation_[0].Day.MaxLa, 0)
       << "the source alone is propagated: the total of the last calculation cuts nothing";
@@ -686,9 +691,9 @@ TEST_F(ImpactReport, ThePointsStoredResultsStayAsTheyAre) {
 }
 
 TEST_F(ImpactReport, AScenePropagatedForRealReportsTheSourcesOwnLevels) {
-  Commander().Propagation = InstalledPropagationServices();
+  answers_.OutdoorLevels = AirReduce;
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(50, 0, 1.5));
-  source_->CalcAllMicrofsToExcel();
+  SourceImpactReportToExcel(*source_, answers_);
   TCalcContext context;
   context.InitCalcParams(Commander().SoundParams);
   const TDayNightVals expected = AirReduce(*source_, *point, context);
@@ -747,13 +752,13 @@ class SourceTables : public ReportsFixture {
 
 TEST_F(SourceTables, TheSummaryListsShownGroupsAndSourcesWithTheirPower) {
   MakeTree();
-  Commander().SoundPower = [](TInitialSoundVals&, bool doInitComplexSounds) {
+  answers_.SoundPower = [](TInitialSoundVals&, bool doInitComplexSounds) {
     EXPECT_FALSE(doInitComplexSounds);
     TDayNightVals power = DayNight(Flat(80.25, 85.04, 90), Flat(70, 75, 80.96));
     power.Day.Okt[0] = 60;
     return power;
   };
-  Commander().MakeSoundsReportToExcel();
+  SourcesPowerTableToExcel(Commander(), answers_);
   const testsupport::XlsxCells cells = Cells();
   EXPECT_EQ(At(cells, 1, 1), "Сводная таблица источников шума");
   EXPECT_EQ(At(cells, 1, 3), "День");
@@ -799,8 +804,8 @@ TEST_F(SourceTables, NoWorkbookWhenEverySourceIsHidden) {
   MakeTree();
   for (const auto& snd : Commander().Sounds) snd->Visible = false;
   AddPoint("Т1");
-  EXPECT_TRUE(Commander().MakeSoundsReportToExcel().Steps.empty());
-  EXPECT_TRUE(Commander().MakeSoundMicDistancesTableToExcel().Steps.empty());
+  EXPECT_TRUE(SourcesPowerTableToExcel(Commander(), answers_).Steps.empty());
+  EXPECT_TRUE(SourcePointDistancesTableToExcel(Commander(), answers_).Steps.empty());
   EXPECT_TRUE(desktop_->Opened().empty());
   EXPECT_TRUE(ui_->Messages().empty());
 }
@@ -808,9 +813,9 @@ TEST_F(SourceTables, NoWorkbookWhenEverySourceIsHidden) {
 TEST_F(SourceTables, NoDistanceTableWithoutAShownPoint) {
   MakeTree();
   AddPoint("Т1")->Visible = false;
-  Commander().MakeSoundMicDistancesTableToExcel();
+  SourcePointDistancesTableToExcel(Commander(), answers_);
   EXPECT_TRUE(desktop_->Opened().empty());
-  Commander().MakeSoundsReportToExcel();
+  SourcesPowerTableToExcel(Commander(), answers_);
   EXPECT_EQ(desktop_->Opened().size(), 1u);
 }
 
@@ -818,8 +823,8 @@ TEST_F(SourceTables, NoDistanceTableWithoutAShownPoint) {
 TEST_F(SourceTables, TheDistanceTableWithoutThePropagationStopsAndSaysWhy) {
   MakeTree();
   AddPoint("Т1");
-  Commander().Propagation = TPropagationServices{};
-  const TReportOutcome outcome = Commander().MakeSoundMicDistancesTableToExcel();
+  answers_.Distance = [](const TSoundObj&, const TXYZ&) -> double { throw EPropagationMissing(); };
+  const TReportOutcome outcome = SourcePointDistancesTableToExcel(Commander(), answers_);
   EXPECT_EQ(outcome.Messages(),
             std::vector<std::string>{"Таблица дистанций между источниками шума и расчётными "
                                      "точками не дописана:\n" +
@@ -832,7 +837,7 @@ TEST_F(SourceTables, TheDistanceTableHasAColumnPerShownPoint) {
   AddPoint("Т1", MakeXYZ(1, 2, 3));
   AddPoint("скрытая")->Visible = false;
   AddPoint("Т2", MakeXYZ(10, 4, 3));
-  Commander().MakeSoundMicDistancesTableToExcel();
+  SourcePointDistancesTableToExcel(Commander(), answers_);
   const testsupport::XlsxCells cells = Cells();
   EXPECT_EQ(At(cells, 1, 1), "Таблица дистанций между источниками шума и расчётными точками, м");
   EXPECT_EQ(At(cells, 2, 2), "Координаты ИШ (x:y:z), м");
@@ -858,10 +863,10 @@ TEST_F(SourceTables, TheDistanceTableHasAColumnPerShownPoint) {
 
 TEST_F(SourceTables, ASourceWhosePowerCannotBeFoundEndsTheTableAndSaysWhy) {
   MakeTree();
-  Commander().SoundPower = [](TInitialSoundVals&, bool) -> TDayNightVals {
+  answers_.SoundPower = [](TInitialSoundVals&, bool) -> TDayNightVals {
     throw std::runtime_error("нет данных о мощности");
   };
-  const TReportOutcome outcome = Commander().MakeSoundsReportToExcel();
+  const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), answers_);
   EXPECT_EQ(desktop_->Opened().size(), 1u) << "the rows written are still shown";
   EXPECT_EQ(outcome.Messages(),
             (std::vector<std::string>{"Таблица источников шума не дописана:\nнет данных о мощности"}));
@@ -872,7 +877,7 @@ TEST_F(SourceTables, ASourceWhosePowerCannotBeFoundEndsTheTableAndSaysWhy) {
 TEST_F(SourceTables, ATableNoProgramTakesNamesWhereItWasWritten) {
   MakeTree();
   desktop_->RefuseToOpen(true);
-  const TReportOutcome outcome = Commander().MakeSoundsReportToExcel();
+  const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), answers_);
   EXPECT_TRUE(outcome.Messages().empty()) << outcome.Messages().front();
   ASSERT_EQ(desktop_->Opened().size(), 1u);
   ASSERT_EQ(outcome.Steps.size(), 1u);

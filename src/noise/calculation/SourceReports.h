@@ -1,0 +1,77 @@
+#pragma once
+// The reports that calculate as they write (bodies in SourceReports.cpp): the display of a
+// point's area splitting, the protocol of a composite source's companion point with its report
+// command, the impact report of one source on every point, and the two tables of sources with
+// their own workbooks. Each asks the propagation and the emission directly; a test hands a record
+// of answers of its own instead. Each gives what it met for the command to tell.
+
+#include <functional>
+#include <string>
+
+#include "noise/calculation/PointCalculation.h"
+#include "noise/emission/SourcePower.h"
+#include "noise/model/ExcelReport.h"
+#include "noise/model/PropagationServices.h"
+#include "noise/model/SoundPowerHook.h"
+#include "noise/propagation/AreaSplitting.h"
+#include "noise/propagation/PropagationEntry.h"
+#include "noise/propagation/QuickEstimate.h"
+
+class TMicrofObj;
+class TSoundObj;
+class TSoundCommander;
+
+// What the reports ask: the levels of a source at a point outdoors (AirReduce), an area's
+// equivalent points for a point (SplitAreaToPoints), the shortest distance of a source from a
+// point (GetMinimumDistanceToPoint) and a source's sound power (EmissionSoundPower). Each starts
+// as the direct call; a test replaces the ones it fakes. Never installed anywhere: the reports
+// take it as an argument.
+struct TSourceReportAnswers {
+  TAirReduceHook OutdoorLevels = AirReduce;
+  TAreaSplitHook SplitArea = SplitAreaToPoints;
+  TMinimumDistanceHook Distance = GetMinimumDistanceToPoint;
+  TSoundPowerHook SoundPower = EmissionSoundPower;
+};
+
+// The propagation's and the emission's own answers.
+const TSourceReportAnswers& DirectSourceReportAnswers();
+
+// A diagnostic display: the world's TempPoints become the equivalent points every polygon object
+// of the world is split into for the point; the views repaint. A split that fails keeps the
+// points found before and gives the message, for the command to tell; empty otherwise.
+std::string ShowAreaSplitForPoint(TMicrofObj& point,
+                                  const TSourceReportAnswers& answers = DirectSourceReportAnswers());
+
+// The protocol page of a composite source's companion point in the world's started report: every
+// enabled source of CalcResults (the last calculation) propagated with its rows and its required
+// reduction, the sum with and without the background, the permissible levels and the exceedance;
+// the sum stays in Lp. Nothing for a point without ComplexSound. A cancel in the progress window
+// or an error clears ExcelProtocolOn and ends it (a cancel shows what was written; an error is
+// recorded in the report's Outcome). The stored background is not changed.
+void WriteCompanionPointProtocol(TMicrofObj& point,
+                                 const TSourceReportAnswers& answers = DirectSourceReportAnswers());
+// The report command of that protocol: starts the world's report with both switches set, writes
+// the protocol and, unless it ended early, the bibliography; clears the switches and shows the
+// workbook. Gives what the report met, for the command to tell.
+TReportOutcome CompanionPointReportToExcel(TMicrofObj& point,
+                                           const TSourceReportAnswers& answers = DirectSourceReportAnswers());
+
+// The report of an outdoor source's impact on every shown calculation point outdoors: its initial
+// data and power, then for each point the propagation protocol, the permissible levels, the
+// exceedance of the source's own contribution and, for a protected room, the room levels.
+// Written into the world's report and shown; the points' results stay as they are. Nothing for a
+// source in a room. Gives what the report met, for the command to tell.
+TReportOutcome SourceImpactReportToExcel(TSoundObj& snd,
+                                         const TSourceReportAnswers& answers = DirectSourceReportAnswers());
+
+// The tables of sources. Each makes a workbook of its own and shows it (the world's report and
+// the protocol switches are not used); kExcelTableError when the workbook cannot be made or
+// shown. Nothing when there is nothing to list. Each gives what the table met, for the command to
+// tell.
+// The shown groups and sources with their day and night sound power, 25 columns.
+TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander,
+                                        const TSourceReportAnswers& answers = DirectSourceReportAnswers());
+// The shown groups and sources against the shown points: the smallest distance of each source to
+// each point.
+TReportOutcome SourcePointDistancesTableToExcel(
+    TSoundCommander& commander, const TSourceReportAnswers& answers = DirectSourceReportAnswers());
