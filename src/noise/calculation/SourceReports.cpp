@@ -12,6 +12,7 @@
 
 #include "noise/model/AcousticProps.h"
 #include "noise/model/CalcContext.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/NoiseReports.h"
@@ -174,9 +175,29 @@ TDayNightVals BackgroundForSum(const TDayNightVals& stored) {
   return fon;
 }
 
+// Every enabled source of the point's CalcResults (its last calculation) propagated with its rows
+// and its required reductions, added into `sum`; false when the person stopped it.
+bool SumCompanionSources(TMicrofObj& point, TCalcContext& context, platform::IProgress& progress,
+                         const TSourceReportAnswers& answers, TDayNightVals& sum) {
+  TExcelReport& report = *context.Report();
+  const bool growMax = point.Commander->SoundParams.DoGrowMax;
+  for (std::size_t i = 0; i < point.CalcResults.size(); ++i) {
+    const TSoundCalcResults& entry = point.CalcResults[i];
+    if (entry.Snd == nullptr || entry.Snd->Disabled) continue;
+    const TDayNightVals levels = answers.OutdoorLevels(*entry.Snd, point, context);
+    if (!point.NoPrintLtreb) WriteRequiredReductionRows(report, entry, point.TimeTip);
+    sum.EnSum(levels, growMax);
+    progress.SetPGVal(static_cast<int>(i));
+    platform::ProcessMessages();
+    if (progress.BreakCalc()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-void WriteCompanionPointProtocol(TMicrofObj& point, const TSourceReportAnswers& answers) {
+void WriteCompanionPointProtocol(TMicrofObj& point, const TCalculationTell& tell,
+                                 const TSourceReportAnswers& answers) {
   const TSoundObj* complex = point.ComplexSound;
   if (complex == nullptr || point.ParentWorld == nullptr || point.ParentWorld->ExcelReport == nullptr ||
       point.Commander == nullptr)
@@ -209,20 +230,16 @@ void WriteCompanionPointProtocol(TMicrofObj& point, const TSourceReportAnswers& 
     context.InitCalcParams(params);
     TDayNightVals sum;
     sum.Clear();
-    for (std::size_t i = 0; i < point.CalcResults.size(); ++i) {
-      const TSoundCalcResults& entry = point.CalcResults[i];
-      if (entry.Snd == nullptr || entry.Snd->Disabled) continue;
-      const TDayNightVals levels = answers.OutdoorLevels(*entry.Snd, point, context);
-      if (!point.NoPrintLtreb) WriteRequiredReductionRows(report, entry, point.TimeTip);
-      sum.EnSum(levels, params.DoGrowMax);
-      progress.SetPGVal(static_cast<int>(i));
-      platform::ProcessMessages();
-      if (progress.BreakCalc()) {
-        ExcelProtocolOn = false;
-        report.ShowExcel();
-        progress.Close();
-        return;
-      }
+    const bool cancelled = !SumCompanionSources(point, context, progress, answers, sum);
+    // The point takes the sources whose contribution failed, its sum being theirs less.
+    TContributionFailures failures;
+    failures.TakePoint(point, context);
+    TellContributionFailures(failures, tell);
+    if (cancelled) {
+      ExcelProtocolOn = false;
+      report.ShowExcel();
+      progress.Close();
+      return;
     }
 
     sum.CalcLa();
@@ -249,7 +266,8 @@ void WriteCompanionPointProtocol(TMicrofObj& point, const TSourceReportAnswers& 
   }
 }
 
-TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, const TSourceReportAnswers& answers) {
+TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, const TCalculationTell& tell,
+                                           const TSourceReportAnswers& answers) {
   if (point.ComplexSound == nullptr || point.ParentWorld == nullptr ||
       point.ParentWorld->ExcelReport == nullptr)
     return {};
@@ -261,7 +279,7 @@ TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, const TSourceRepor
   }
   const platform::ScopedBusyCursor busy;
   platform::IProgress& progress = platform::UI().Progress();
-  WriteCompanionPointProtocol(point, answers);
+  WriteCompanionPointProtocol(point, tell, answers);
   if (!ExcelProtocolOn) {
     // Cancelled (the rows written are shown already) or failed (shown now).
     const bool cancelled = progress.BreakCalc();
@@ -309,12 +327,17 @@ std::unique_ptr<TMicrofObj> ImpactWorkingCopy(const TMicrofObj& point) {
 
 // The rows of one outdoor point: its title, the source's propagation protocol, the permissible
 // levels, the exceedance of the source's levels over them and the protected room.
-void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TCalcContext& context, TExcelReport& report,
-                      const TSourceReportAnswers& answers) {
+// The point is calculated in a context of its own, so that a failed contribution is the point's;
+// the working copy takes it into `failures`, the point's stored results staying as they are.
+void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TExcelReport& report,
+                      const TSourceReportAnswers& answers, TContributionFailures& failures) {
   report.TitleRow("Уровни звукового давления в расчётной точке " + point.Name + CoordinatesText(point.Coord),
                   kPointTitleHeight, kPointTitleFontSize);
+  TCalcContext context(&report);
+  context.InitCalcParams(snd.Commander->SoundParams);
   const std::unique_ptr<TMicrofObj> work = ImpactWorkingCopy(point);
   const TDayNightVals levels = answers.OutdoorLevels(snd, *work, context);
+  failures.TakePoint(*work, context);
   point.GetPDU();
   WritePermissibleRows(report, point.PDUTerr, point.TimeTip);
   WriteCorrectionNote(report, point.UseMinus5, point.UsePlus10);
@@ -330,7 +353,8 @@ void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TCalcContext& con
 
 }  // namespace
 
-TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TSourceReportAnswers& answers) {
+TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TCalculationTell& tell,
+                                         const TSourceReportAnswers& answers) {
   if (snd.ParentRoom != nullptr || snd.ParentWorld == nullptr || snd.ParentWorld->ExcelReport == nullptr ||
       snd.Commander == nullptr)
     return {};
@@ -344,6 +368,8 @@ TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TSourceReportAnsw
   }
   const platform::ScopedBusyCursor busy;
   platform::IProgress& progress = platform::UI().Progress();
+  TContributionFailures failures;
+  bool cancelled = false;
   try {
     report.ForceNewSheet();
     report.ForceNoiseHeader("Исходные данные и определение уровней звуковой мощности источника шума",
@@ -355,24 +381,25 @@ TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TSourceReportAnsw
     progress.Show();
     report.TitleRow("Отчёт о воздействии источника шума в расчётных точках", kReportTitleHeight,
                     kReportTitleFontSize);
-    TCalcContext context(&report);
-    context.InitCalcParams(snd.Commander->SoundParams);
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t i = 0; i < points.size() && !cancelled; ++i) {
       if (points[i]->ParentRoom != nullptr) continue;
-      WritePointImpact(snd, *points[i], context, report, answers);
+      WritePointImpact(snd, *points[i], report, answers, failures);
       progress.SetPGVal(static_cast<int>(i));
       platform::ProcessMessages();
-      if (progress.BreakCalc()) {
-        SetExcelProtocol(false);
-        report.ShowExcel();
-        progress.Close();
-        return report.Outcome;
-      }
+      cancelled = progress.BreakCalc();
     }
   } catch (const std::exception& e) {
     // The rows written stay; no page end and no bibliography.
     SetExcelProtocol(false);
     report.Outcome.Tell(StoppedText("Протокол источника шума \"" + snd.Name + "\" прерван:", e));
+  }
+  // The points whose rows lack the source's levels, told once before the workbook is shown.
+  TellContributionFailures(failures, tell);
+  if (cancelled) {
+    SetExcelProtocol(false);
+    report.ShowExcel();
+    progress.Close();
+    return report.Outcome;
   }
   progress.Close();
   if (ExcelProtocolWithDetail()) report.ForceNoisePageEnd();

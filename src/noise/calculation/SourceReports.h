@@ -3,7 +3,8 @@
 // point's area splitting, the protocol of a composite source's companion point with its report
 // command, the impact report of one source on every point, and the two tables of sources with
 // their own workbooks. Each asks the propagation and the emission directly; a test hands a record
-// of answers of its own instead. Each gives what it met for the command to tell.
+// of answers of its own instead. Each gives what it met for the command to tell; the reports that
+// propagate tell the sources whose contribution failed through the command's teller.
 
 #include <functional>
 #include <string>
@@ -47,21 +48,26 @@ std::string ShowAreaSplitForPoint(TMicrofObj& point,
 // reduction, the sum with and without the background, the permissible levels and the exceedance;
 // the sum stays in Lp. Nothing for a point without ComplexSound. A cancel in the progress window
 // or an error clears ExcelProtocolOn and ends it (a cancel shows what was written; an error is
-// recorded in the report's Outcome). The stored background is not changed.
-void WriteCompanionPointProtocol(TMicrofObj& point,
+// recorded in the report's Outcome). The stored background is not changed. The point takes the
+// sources whose contribution failed (FailedSources, marked as having troubles) and they are told
+// once to `tell`, before the workbook is shown: the protocol lacks their rows, the sum their levels.
+void WriteCompanionPointProtocol(TMicrofObj& point, const TCalculationTell& tell,
                                  const TSourceReportAnswers& answers = DirectSourceReportAnswers());
 // The report command of that protocol: starts the world's report with both switches set, writes
 // the protocol and, unless it ended early, the bibliography; clears the switches and shows the
 // workbook. Gives what the report met, for the command to tell.
-TReportOutcome CompanionPointReportToExcel(TMicrofObj& point,
+TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, const TCalculationTell& tell,
                                            const TSourceReportAnswers& answers = DirectSourceReportAnswers());
 
 // The report of an outdoor source's impact on every shown calculation point outdoors: its initial
 // data and power, then for each point the propagation protocol, the permissible levels, the
 // exceedance of the source's own contribution and, for a protected room, the room levels.
 // Written into the world's report and shown; the points' results stay as they are. Nothing for a
-// source in a room. Gives what the report met, for the command to tell.
-TReportOutcome SourceImpactReportToExcel(TSoundObj& snd,
+// source in a room. Each point is propagated in a context of its own; the points where the
+// source's contribution failed are told once to `tell`, before the workbook is shown (their rows
+// lack its levels; their stored results are not this report's and stay unmarked). Gives what the
+// report met, for the command to tell.
+TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TCalculationTell& tell,
                                          const TSourceReportAnswers& answers = DirectSourceReportAnswers());
 
 // The tables of sources. Each makes a workbook of its own and shows it (the world's report and

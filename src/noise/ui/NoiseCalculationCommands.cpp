@@ -105,7 +105,7 @@ void DistancesTableToExcel(ICommandContext& context) {
 
 void AllMicrofsReport(ICommandContext& context) {
   auto* sound = dynamic_cast<TSoundObj*>(context.CommandWorld()->LastSelected);
-  if (sound != nullptr) TellReport(SourceImpactReportToExcel(*sound));
+  if (sound != nullptr) TellReport(SourceImpactReportToExcel(*sound, ShowCalculationMessage));
 }
 
 }  // namespace

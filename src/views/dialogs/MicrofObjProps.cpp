@@ -64,7 +64,7 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
     // The point of a composite source reports all its sources as the protocol of that source's
     // incoming level.
     if (mic.ComplexSound != nullptr && kind == kMicrofReportAllSources) {
-      TellReport(CompanionPointReportToExcel(mic));
+      TellReport(CompanionPointReportToExcel(mic, ShowCalculationMessage));
     } else {
       TellReport(MicrofReportToExcel(mic, kind, ShowCalculationMessage));
     }

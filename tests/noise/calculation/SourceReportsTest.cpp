@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "noise/model/CalcContext.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/NoiseReports.h"
@@ -97,6 +98,10 @@ class ReportsFixture : public ::testing::Test {
   }
 
   TSoundCommander& Commander() { return *world_.SoundCommander; }
+  // The command's teller: what a report tells the person is kept in told_.
+  TCalculationTell Tell() {
+    return [this](const std::string& message) { told_.push_back(message); };
+  }
   TExcelReport& Report() { return *world_.ExcelReport; }
 
   TSoundObj* AddSound(TSoundsGroup& group, const std::string& name, const TXYZ& at = MakeXYZ(1, 2, 3)) {
@@ -139,6 +144,7 @@ class ReportsFixture : public ::testing::Test {
 
   TWorld world_;
   TSourceReportAnswers answers_;
+  std::vector<std::string> told_;
   std::map<const TSoundObj*, TDayNightVals> levels_;
   std::vector<std::string> propagated_;
   std::vector<TDayNightVals> lpAtPropagation_;
@@ -294,7 +300,7 @@ TEST_F(ComplexPointProtocol, NothingForAPointWithoutComplexSound) {
   point_->ComplexSound = nullptr;
   point_->Lp = DayNight(Flat(1, 2, 3), Flat(4, 5, 6));
   StartReport();
-  WriteCompanionPointProtocol(*point_, answers_);
+  WriteCompanionPointProtocol(*point_, Tell(), answers_);
   EXPECT_EQ(Report().Excel->SheetCount(), 0);
   EXPECT_TRUE(propagated_.empty());
   EXPECT_EQ(point_->Lp.Day.La, 2);
@@ -306,7 +312,7 @@ TEST_F(ComplexPointProtocol, OnePageWithEverySourceTheSumAndTheExceedance) {
   Commander().SoundParams.DoGrowMax = false;
   point_->FlatIsolation = Flat(20, 20, 20);
   StartReport();
-  WriteCompanionPointProtocol(*point_, answers_);
+  WriteCompanionPointProtocol(*point_, Tell(), answers_);
   ASSERT_EQ(Report().Sheets.size(), 1u);
   const Worksheet& sheet = Sheet();
   EXPECT_EQ(sheet.Name(), "вкИШ-1");
@@ -369,7 +375,7 @@ TEST_F(ComplexPointProtocol, OnePageWithEverySourceTheSumAndTheExceedance) {
 TEST_F(ComplexPointProtocol, ADayOnlyPointGetsDayRowsOnly) {
   point_->TimeTip = 1;
   StartReport();
-  WriteCompanionPointProtocol(*point_, answers_);
+  WriteCompanionPointProtocol(*point_, Tell(), answers_);
   const std::vector<std::string> captions = Captions(Sheet());
   for (const char* night : {kNightReduction, kNightSum, kNightPermissible, kNightExceedance})
     EXPECT_EQ(std::count(captions.begin(), captions.end(), night), 0) << night;
@@ -381,7 +387,7 @@ TEST_F(ComplexPointProtocol, ADayOnlyPointGetsDayRowsOnly) {
 TEST_F(ComplexPointProtocol, NoRequiredReductionRowsWhenThePointAsksSo) {
   point_->NoPrintLtreb = true;
   StartReport();
-  WriteCompanionPointProtocol(*point_, answers_);
+  WriteCompanionPointProtocol(*point_, Tell(), answers_);
   EXPECT_EQ(CountOf(Sheet(), kDayReduction), 0);
   EXPECT_EQ(propagated_.size(), 3u);
 }
@@ -391,7 +397,7 @@ TEST_F(ComplexPointProtocol, WithTheBackgroundThreeRowsPerPeriodAndTheStoredBack
   Commander().SoundParams.DoGrowMax = true;
   point_->TerrFon = DayNight(Flat(40, 45, 58), Flat(30, 35, 48));
   StartReport();
-  WriteCompanionPointProtocol(*point_, answers_);
+  WriteCompanionPointProtocol(*point_, Tell(), answers_);
   const Worksheet& sheet = Sheet();
   const int section = RowOf(sheet, "Уровни звукового давления в расчётной точке");
   ASSERT_GT(section, 0);
@@ -414,7 +420,7 @@ TEST_F(ComplexPointProtocol, WithTheBackgroundThreeRowsPerPeriodAndTheStoredBack
 TEST_F(ComplexPointProtocol, DisabledSourcesAreSkippedEntirely) {
   point_->CalcResults[1].Snd->Disabled = true;
   StartReport();
-  WriteCompanionPointProtocol(*point_, answers_);
+  WriteCompanionPointProtocol(*point_, Tell(), answers_);
   EXPECT_EQ(propagated_, (std::vector<std::string>{"И1", "И3"}));
   EXPECT_EQ(CountOf(Sheet(), kDayReduction), 2);
   EXPECT_NEAR(point_->Lp.Day.Okt[0], 60 + 10 * std::log10(2.0), 1e-9);
@@ -426,7 +432,7 @@ TEST_F(ComplexPointProtocol, DisabledSourcesAreSkippedEntirely) {
 TEST_F(ComplexPointProtocol, ACancelShowsTheRowsWrittenWithoutTheSumAndThePageEnd) {
   ui_->ScriptedProgressRun().CancelAfterSteps(1);
   StartReport();
-  WriteCompanionPointProtocol(*point_, answers_);
+  WriteCompanionPointProtocol(*point_, Tell(), answers_);
   EXPECT_EQ(propagated_.size(), 1u);
   EXPECT_FALSE(ExcelProtocolOn);
   EXPECT_EQ(RowOf(Sheet(), "Уровни звукового давления в расчётной точке"), 0);
@@ -441,13 +447,57 @@ TEST_F(ComplexPointProtocol, AFailedPropagationEndsTheReportAndSaysWhy) {
     throw std::runtime_error("нет рельефа под источником");
   };
   StartReport();
-  WriteCompanionPointProtocol(*point_, answers_);
+  WriteCompanionPointProtocol(*point_, Tell(), answers_);
   EXPECT_FALSE(ExcelProtocolOn);
   EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
   EXPECT_EQ(
       Report().Outcome.Messages(),
       (std::vector<std::string>{"Протокол расчётной точки \"Т-вкИШ\" прерван:\nнет рельефа под источником"}));
   EXPECT_TRUE(ui_->Messages().empty()) << "the command tells";
+}
+
+// A source whose propagation failed leaves the protocol without its rows and the sum without its
+// levels: the person is told once, the point and the source named, and the point is marked. A
+// protocol without a failure tells nothing and the point keeps no failure of an earlier run.
+TEST_F(ComplexPointProtocol, ASourceWhoseContributionFailedIsToldOnceAndThePointMarked) {
+  const auto propagate = answers_.OutdoorLevels;
+  std::string failing;
+  answers_.OutdoorLevels = [&failing, propagate](const TSoundObj& snd, const TMicrofObj& mic,
+                                                 TCalcContext& ctx) {
+    if (snd.Name != failing) return propagate(snd, mic, ctx);
+    ctx.ContributionFailed(snd);
+    TDayNightVals none;
+    none.Clear();
+    return none;
+  };
+  struct Case {
+    std::string failing;
+    bool command;
+    std::vector<std::string> told;
+    std::vector<std::string> failedSources;
+  };
+  const std::string failedI2 = std::string(kFailedContributionsMessage) + "\nРТ «Т-вкИШ»: И2";
+  for (const Case& c : std::vector<Case>{{"И2", false, {failedI2}, {"И2"}},
+                                         {"И2", true, {failedI2}, {"И2"}},
+                                         {"", false, {}, {}},
+                                         {"", true, {}, {}}}) {
+    SCOPED_TRACE(c.failing + (c.command ? " by the command" : " in a started report"));
+    failing = c.failing;
+    told_.clear();
+    point_->FailedSources = {"старый"};
+    point_->HasTroubles = false;
+    if (c.command) {
+      CompanionPointReportToExcel(*point_, Tell(), answers_);
+    } else {
+      StartReport();
+      WriteCompanionPointProtocol(*point_, Tell(), answers_);
+    }
+    EXPECT_EQ(told_, c.told);
+    EXPECT_EQ(point_->FailedSources, c.failedSources);
+    EXPECT_EQ(point_->HasTroubles, !c.failedSources.empty());
+    EXPECT_NEAR(point_->Lp.Day.Okt[0], 60 + 10 * std::log10(c.failing.empty() ? 3.0 : 2.0), 1e-9);
+  }
+  EXPECT_TRUE(ui_->Messages().empty()) << "the command's teller tells";
 }
 
 TEST_F(ComplexPointProtocol, TheConstructionTheSourcePassesThroughIsNamed) {
@@ -475,7 +525,7 @@ TEST_F(ComplexPointProtocol, TheConstructionTheSourcePassesThroughIsNamed) {
     complex_->ParentRoomFloorWall = c.slab;
     complex_->ParentFloorGap = c.slabGap;
     StartReport();
-    WriteCompanionPointProtocol(*point_, answers_);
+    WriteCompanionPointProtocol(*point_, Tell(), answers_);
     EXPECT_EQ(Sheet().Text(7, 1).rfind("Расчётная точка расположена в 2 м от " + c.word + " защищаемого помещения,", 0),
               0u)
         << c.word;
@@ -487,7 +537,7 @@ TEST_F(ComplexPointProtocol, TheConstructionTheSourcePassesThroughIsNamed) {
 }
 
 TEST_F(ComplexPointProtocol, TheReportCommandEndsWithTheBibliographyAndShowsTheWorkbook) {
-  CompanionPointReportToExcel(*point_, answers_);
+  CompanionPointReportToExcel(*point_, Tell(), answers_);
   ASSERT_EQ(Report().Sheets.size(), 2u);
   EXPECT_EQ(Report().Sheets[0]->Name(), "вкИШ-1");
   EXPECT_EQ(Report().Sheets[1]->Name(), "Список литературы");
@@ -501,7 +551,7 @@ TEST_F(ComplexPointProtocol, TheReportCommandEndsWithTheBibliographyAndShowsTheW
 
 TEST_F(ComplexPointProtocol, ACancelledReportCommandWritesNoBibliography) {
   ui_->ScriptedProgressRun().CancelAfterSteps(2);
-  CompanionPointReportToExcel(*point_, answers_);
+  CompanionPointReportToExcel(*point_, Tell(), answers_);
   EXPECT_EQ(Report().Sheets.size(), 1u);
   EXPECT_FALSE(ExcelProtocolOn || ExcelProtocolDetail);
   EXPECT_EQ(desktop_->Opened().size(), 1u) << "shown once, by the protocol";
@@ -529,7 +579,7 @@ class ImpactReport : public ReportsFixture {
 TEST_F(ImpactReport, ASourceInARoomGivesNoReport) {
   AddPoint("Т1");
   source_->ParentRoom = AddRoomToWorld();
-  SourceImpactReportToExcel(*source_, answers_);
+  SourceImpactReportToExcel(*source_, Tell(), answers_);
   EXPECT_EQ(Report().Excel, nullptr);
   EXPECT_TRUE(desktop_->Opened().empty());
   EXPECT_TRUE(propagated_.empty());
@@ -539,7 +589,7 @@ TEST_F(ImpactReport, ASourceInARoomGivesNoReport) {
 
 TEST_F(ImpactReport, EveryPointGetsItsPropagationPermissibleLevelsAndExceedance) {
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(10, 20, 1.5));
-  SourceImpactReportToExcel(*source_, answers_);
+  SourceImpactReportToExcel(*source_, Tell(), answers_);
   ASSERT_EQ(Report().Sheets.size(), 2u);
   const Worksheet& sheet = Protocol();
   EXPECT_EQ(sheet.Name(), "Расчет");
@@ -601,7 +651,7 @@ TEST_F(ImpactReport, ThePeriodsAndTheCorrectionNoteFollowThePoint) {
     point->TimeTip = c.timeTip;
     point->UseMinus5 = c.minus5;
     point->UsePlus10 = c.plus10;
-    SourceImpactReportToExcel(*source_, answers_);
+    SourceImpactReportToExcel(*source_, Tell(), answers_);
     const Worksheet& sheet = Protocol();
     const int first = RowOf(sheet, "распространение ИШ-1") + 1;
     std::vector<std::string> rows;
@@ -622,7 +672,7 @@ TEST_F(ImpactReport, PointsInRoomsGetNoRowsButCountInTheProgress) {
   inRoom->ParentRoom = AddRoomToWorld();
   AddPoint("Т3");
   AddPoint("скрытая")->Visible = false;
-  SourceImpactReportToExcel(*source_, answers_);
+  SourceImpactReportToExcel(*source_, Tell(), answers_);
   const std::vector<std::string> captions = Captions(Protocol());
   EXPECT_EQ(std::count_if(captions.begin(), captions.end(),
                           [](const std::string& c) { return c.rfind("Уровни звукового давления в расчётной точке", 0) == 0; }),
@@ -637,7 +687,7 @@ TEST_F(ImpactReport, ACancelShowsTheRowsWithoutPageEndOrBibliography) {
   AddPoint("Т1");
   AddPoint("Т2");
   ui_->ScriptedProgressRun().CancelAfterSteps(1);
-  SourceImpactReportToExcel(*source_, answers_);
+  SourceImpactReportToExcel(*source_, Tell(), answers_);
   EXPECT_EQ(propagated_.size(), 1u);
   EXPECT_EQ(Report().Sheets.size(), 1u);
   EXPECT_FALSE(Protocol().PageSetup().Landscape);
@@ -652,7 +702,7 @@ TEST_F(ImpactReport, AFailedPropagationEndsTheReportAndSaysWhy) {
   answers_.OutdoorLevels = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
     throw std::runtime_error("нет рельефа под источником");
   };
-  const TReportOutcome outcome = SourceImpactReportToExcel(*source_, answers_);
+  const TReportOutcome outcome = SourceImpactReportToExcel(*source_, Tell(), answers_);
   EXPECT_FALSE(ExcelProtocolOn || ExcelProtocolDetail);
   EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
   EXPECT_EQ(outcome.Messages(), std::vector<std::string>{"Протокол источника шума \"" + source_->Name +
@@ -661,8 +711,40 @@ TEST_F(ImpactReport, AFailedPropagationEndsTheReportAndSaysWhy) {
   EXPECT_TRUE(ui_->Messages().empty()) << "the command tells";
 }
 
+// The points where the source's propagation failed are told once, each with the source: their
+// rows hold the exceedance without it. Each point is told, however many failed before it; the
+// points' stored results stay those of their last calculation.
+TEST_F(ImpactReport, ThePointsWhereTheSourcesContributionFailedAreToldOnce) {
+  for (const char* name : {"Т1", "Т2", "Т3"}) AddPoint(name);
+  const auto propagate = answers_.OutdoorLevels;
+  answers_.OutdoorLevels = [propagate](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+    if (mic.Name == "Т1") return propagate(snd, mic, ctx);
+    ctx.ContributionFailed(snd);
+    TDayNightVals none;
+    none.Clear();
+    return none;
+  };
+  const TReportOutcome outcome = SourceImpactReportToExcel(*source_, Tell(), answers_);
+  EXPECT_TRUE(outcome.Messages().empty());
+  EXPECT_EQ(told_, std::vector<std::string>{std::string(kFailedContributionsMessage) +
+                                            "\nРТ «Т2»: ИШ-1\nРТ «Т3»: ИШ-1"});
+  EXPECT_EQ(desktop_->Opened().size(), 1u) << "the rows written are shown";
+  for (const auto& mic : Commander().Microfs) {
+    EXPECT_TRUE(mic->FailedSources.empty()) << mic->Name;
+    EXPECT_FALSE(mic->HasTroubles) << mic->Name;
+  }
+  EXPECT_TRUE(ui_->Messages().empty()) << "the command's teller tells";
+}
+
+TEST_F(ImpactReport, NothingIsToldWhenEveryContributionWasFound) {
+  AddPoint("Т1");
+  AddPoint("Т2");
+  SourceImpactReportToExcel(*source_, Tell(), answers_);
+  EXPECT_TRUE(told_.empty());
+}
+
 TEST_F(ImpactReport, WithoutAnyPointTheBibliographyIsStillWritten) {
-  SourceImpactReportToExcel(*source_, answers_);
+  SourceImpactReportToExcel(*source_, Tell(), answers_);
   ASSERT_EQ(Report().Sheets.size(), 2u);
   EXPECT_GT(RowOf(Protocol(), "Отчёт о воздействии источника шума в расчётных точках"), 0);
   EXPECT_EQ(Report().Sheets[1]->Name(), "Список литературы");
@@ -678,7 +760,7 @@ TEST_F(ImpactReport, ThePointsStoredResultsStayAsTheyAre) {
   point->NeedableFlatIsolation = Flat(12, 12, 12);
   point->HasTroubles = true;
   const TDayNightVals lp = point->Lp;
-  SourceImpactReportToExcel(*source_, answers_);
+  SourceImpactReportToExcel(*source_, Tell(), answers_);
   ASSERT_EQ(lpAtPropagation_.size(), 1u);
   EXPECT_DOUBLE_EQ(lpAtPropagation_[0].Day.MaxLa, 0)
       << "the source alone is propagated: the total of the last calculation cuts nothing";
@@ -693,7 +775,7 @@ TEST_F(ImpactReport, ThePointsStoredResultsStayAsTheyAre) {
 TEST_F(ImpactReport, AScenePropagatedForRealReportsTheSourcesOwnLevels) {
   answers_.OutdoorLevels = AirReduce;
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(50, 0, 1.5));
-  SourceImpactReportToExcel(*source_, answers_);
+  SourceImpactReportToExcel(*source_, Tell(), answers_);
   TCalcContext context;
   context.InitCalcParams(Commander().SoundParams);
   const TDayNightVals expected = AirReduce(*source_, *point, context);
