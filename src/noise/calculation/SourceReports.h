@@ -22,6 +22,10 @@ class TMicrofObj;
 class TSoundObj;
 class TSoundCommander;
 
+// The shortest distance from the source to the point, m (to its point, its line as it is cut, the
+// nearest equivalent point of its area); -1 when none can be found.
+using TMinimumDistanceHook = std::function<double(const TSoundObj& Snd, const TXYZ& Point)>;
+
 // What the reports ask: the levels of a source at a point outdoors (AirReduce), an area's
 // equivalent points for a point (SplitAreaToPoints), the shortest distance of a source from a
 // point (GetMinimumDistanceToPoint) and a source's sound power (EmissionSoundPower). Each starts

@@ -8,7 +8,6 @@ EPropagationMissing::EPropagationMissing()
 TPropagationServices::TPropagationServices()
     : AirReduce([](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals { throw EPropagationMissing(); }),
       GetLossToTarget([](const TSoundObj&, const TXYZ&, TCalcContext&) { throw EPropagationMissing(); }),
-      GetMinimumDistanceToPoint([](const TSoundObj&, const TXYZ&) -> double { throw EPropagationMissing(); }),
       SplitLineFromNearestPoint(
           [](const TAXYZ&, const TXYZ&, double) -> TLinePointsArray { throw EPropagationMissing(); }),
       SplitAreaToPoints([](const TAXYZ&, const TXYZ&, double) -> TSurfacePointsArray { throw EPropagationMissing(); }) {}

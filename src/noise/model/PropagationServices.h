@@ -1,9 +1,10 @@
 #pragma once
 // How the model asks the outdoor propagation (noise/propagation) for what it computes: the
-// levels one source gives at one calculation point, the quick estimate and the distance of a
-// source at a point, the splitting of a line into equivalent points from the receiver's foot
-// point that the world's sector splitting of line sources needs, and the splitting of an area
-// into equivalent points that a point's diagnostic display shows.
+// levels one source gives at one calculation point and its quick estimate there (a composite
+// source's companion point sums through them), the splitting of a line into equivalent points
+// from the receiver's foot point that the world's sector splitting of line sources needs, and the
+// splitting of an area into equivalent points, which the propagation itself asks through the
+// commander so that tests can make it fail.
 // The record lives on the commander (TSoundCommander::Propagation); it starts as the operations
 // the propagation installed at the program's start, and tests of other subsystems put fakes in.
 //
@@ -32,10 +33,6 @@ using TAirReduceHook =
 // LpNightToTarget). Read only, like the levels.
 using TLossToTargetHook = std::function<void(const TSoundObj& Snd, const TXYZ& Target, TCalcContext& Context)>;
 
-// The shortest distance from the source to the point, m (to its point, its line as it is cut, the
-// nearest equivalent point of its area); -1 when none can be found. Read only.
-using TMinimumDistanceHook = std::function<double(const TSoundObj& Snd, const TXYZ& Point)>;
-
 // The equivalent points of the polyline for the receiver, each segment moved sideways by Offset
 // towards the receiver first.
 using TLineSplitHook =
@@ -54,7 +51,6 @@ using TAreaSplitHook =
 struct TPropagationServices {
   TAirReduceHook AirReduce;
   TLossToTargetHook GetLossToTarget;
-  TMinimumDistanceHook GetMinimumDistanceToPoint;
   TLineSplitHook SplitLineFromNearestPoint;
   TAreaSplitHook SplitAreaToPoints;
 

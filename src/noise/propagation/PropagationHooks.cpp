@@ -7,7 +7,6 @@ void InstallPropagationServices() {
   TPropagationServices services;
   services.AirReduce = AirReduce;
   services.GetLossToTarget = GetLossToTarget;
-  services.GetMinimumDistanceToPoint = GetMinimumDistanceToPoint;
   services.SplitLineFromNearestPoint = PropagationLineSplit;
   services.SplitAreaToPoints = PropagationAreaSplit;
   SetInstalledPropagationServices(services);

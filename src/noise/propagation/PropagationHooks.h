@@ -6,8 +6,7 @@
 
 // SplitLineFromNearestPoint (LineSplitting.cpp) and SplitAreaToPoints (AreaSplitting.cpp) as the
 // record's operations take them; the levels (AirReduce, PropagationEntry.h), the quick estimate
-// and the distance (GetLossToTarget, GetMinimumDistanceToPoint, QuickEstimate.h) are installed
-// as they are.
+// (GetLossToTarget, QuickEstimate.h) are installed as they are.
 TLinePointsArray PropagationLineSplit(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
 TSurfacePointsArray PropagationAreaSplit(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface);
 

@@ -8,8 +8,7 @@ class TSoundObj;
 
 // The shortest distance from the source to micPoint, m: to its point, to its line as it is cut (a
 // road's lane moved towards the point), to the nearest equivalent point of its area; -1 when none
-// can be found. The commander's Propagation.GetMinimumDistanceToPoint, as the propagation installs
-// it.
+// can be found. The distance table of sources asks it (noise/calculation/SourceReports.h).
 double GetMinimumDistanceToPoint(const TSoundObj& Snd, const TXYZ& micPoint);
 // The distance to targetP and the free-field estimate of the source's maximum A-level there, day
 // and night (never below 0), into the context's DistToTarget, LpDayToTarget and LpNightToTarget of

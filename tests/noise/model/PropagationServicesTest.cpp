@@ -23,7 +23,6 @@ TEST(PropagationServices, AnOperationNeverInstalledRaisesAndSaysWhatIsMissing) {
   const std::function<void()> calls[] = {
       [&] { missing.AirReduce(snd, mic, context); },
       [&] { missing.GetLossToTarget(snd, MakeXYZ(0, 0, 0), context); },
-      [&] { missing.GetMinimumDistanceToPoint(snd, MakeXYZ(0, 0, 0)); },
       [&] { missing.SplitLineFromNearestPoint(square, MakeXYZ(5, 20, 0), 0); },
       [&] { missing.SplitAreaToPoints(square, MakeXYZ(5, 20, 0), 100); },
   };

@@ -11,7 +11,6 @@ namespace {
 
 using TAirReduceFunction = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, TCalcContext&);
 using TLossFunction = void (*)(const TSoundObj&, const TXYZ&, TCalcContext&);
-using TDistanceFunction = double (*)(const TSoundObj&, const TXYZ&);
 using TLineFunction = TLinePointsArray (*)(const TAXYZ&, const TXYZ&, double);
 using TAreaFunction = TSurfacePointsArray (*)(const TAXYZ&, const TXYZ&, double);
 
@@ -34,8 +33,6 @@ TEST_F(PropagationHooks, ACommanderStartsWithWhatWasInstalledWhenItWasMade) {
   EXPECT_EQ(*installed.AirReduce.target<TAirReduceFunction>(), &AirReduce);
   ASSERT_NE(installed.GetLossToTarget.target<TLossFunction>(), nullptr);
   EXPECT_EQ(*installed.GetLossToTarget.target<TLossFunction>(), &GetLossToTarget);
-  ASSERT_NE(installed.GetMinimumDistanceToPoint.target<TDistanceFunction>(), nullptr);
-  EXPECT_EQ(*installed.GetMinimumDistanceToPoint.target<TDistanceFunction>(), &GetMinimumDistanceToPoint);
   ASSERT_NE(installed.SplitLineFromNearestPoint.target<TLineFunction>(), nullptr);
   EXPECT_EQ(*installed.SplitLineFromNearestPoint.target<TLineFunction>(), &PropagationLineSplit);
   ASSERT_NE(installed.SplitAreaToPoints.target<TAreaFunction>(), nullptr);
