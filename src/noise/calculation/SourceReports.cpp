@@ -453,6 +453,8 @@ class TTableWorkbook {
   void Stopped(const std::string& what, const std::exception& failure) {
     outcome_.Tell(StoppedText(what, failure));
   }
+  // Something the person is told with the table.
+  void Tell(const std::string& text) { outcome_.Tell(text); }
   // The table's rows are written (or ended by an error): show it, or say it cannot be.
   TReportOutcome Show() {
     if (!ShowWorkbook(book_, outcome_)) outcome_.Tell(kExcelTableError);
@@ -534,7 +536,11 @@ void WriteDistanceSource(const TMinimumDistanceHook& distanceOf, platform::Works
 TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander, const TSourceReportAnswers& answers) {
   TTableWorkbook table;
   platform::Worksheet& sheet = table.Sheet();
+  // A composite source's power calculates its companion point: the sources whose contribution
+  // failed there are told with the table.
+  TContributionFailures failures;
   try {
+    const TCalculationRunning running(commander, &failures);
     // The sources are prepared inside the table's guard: a power that cannot be found is told
     // as the table's failure.
     std::vector<TWorldBasis*> list;
@@ -555,6 +561,7 @@ TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander, const TSourc
     // The table ends where it is.
     table.Stopped("Таблица источников шума не дописана:", e);
   }
+  if (!failures.Empty()) table.Tell(failures.Text());
   return table.Show();
 }
 

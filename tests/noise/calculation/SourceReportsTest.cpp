@@ -954,6 +954,32 @@ TEST_F(SourceTables, ASourceWhosePowerCannotBeFoundEndsTheTableAndSaysWhy) {
             (std::vector<std::string>{"Таблица источников шума не дописана:\nнет данных о мощности"}));
 }
 
+// The power of a composite source calculates its companion point: the sources whose contribution
+// failed there are told once with the table, whose rows hold the power as it came out.
+TEST_F(SourceTables, TheCompanionsFailedContributionsAreToldWithThePowerTable) {
+  MakeTree();
+  Commander().Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
+    ctx.State(src).DistToTarget = 10;
+  };
+  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, TCalcContext& ctx) {
+    if (src.Name == "b1") ctx.ContributionFailed(src);
+    return TDayNightVals{};
+  };
+  TMicrofObj companion(&world_);
+  companion.Name = "вкИШ-1";
+  companion.Coord = MakeXYZ(0, 5, 1.5);
+  const auto power = answers_.SoundPower;
+  answers_.SoundPower = [&companion, power](TInitialSoundVals& data, bool init) {
+    if (data.Owner != nullptr && data.Owner->Name == "r1") companion.CalcCompanionPoint();
+    return power(data, init);
+  };
+  const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), answers_);
+  EXPECT_EQ(outcome.Messages(),
+            std::vector<std::string>{std::string(kFailedContributionsMessage) + "\nРТ «вкИШ-1»: b1"});
+  EXPECT_EQ(desktop_->Opened().size(), 1u) << "the table is shown";
+  EXPECT_TRUE(ui_->Messages().empty()) << "the command tells";
+}
+
 // A written table that no program of the desktop takes is no failure: the outcome names the file,
 // for the command to say where it was written (and offer a copy).
 TEST_F(SourceTables, ATableNoProgramTakesNamesWhereItWasWritten) {
