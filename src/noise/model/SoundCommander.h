@@ -262,10 +262,10 @@ TGroupDeletionQuestions SoundsGroupDeletionQuestions(const TSoundsGroup& group);
 TGroupDeletionQuestions MicrofsGroupDeletionQuestions(const TMicrofsGroup& group);
 
 // Marks a calculation of the commander's world as running for its lifetime (UI thread only).
-// Given the failures of the command that started it, the outermost running calculation collects
-// there the sources whose contribution failed at the companion points of composite sources
-// calculated meanwhile (a point's room preparation, a source's power), so that the command tells
-// them with its own; a nested calculation keeps the collector of the outer one.
+// Given the failures of the command that started it, it collects there the sources whose
+// contribution failed at the companion points of composite sources calculated meanwhile (a
+// point's room preparation, a source's power), so that the command tells them with its own; a
+// calculation nested in one that collects keeps the outer collector.
 class TCalculationRunning {
  public:
   explicit TCalculationRunning(TSoundCommander& commander, TContributionFailures* companionFailures = nullptr)
