@@ -1,6 +1,6 @@
 #include "noise/model/ContributionFailures.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
@@ -20,26 +20,21 @@ void TContributionFailures::TakePoint(TMicrofObj& mic, const TCalcContext& ctx) 
 
 void TContributionFailures::TakePoint(TMicrofObj& mic, const std::vector<std::string>& failedSources) {
   mic.FailedSources = failedSources;
-  if (const auto taken = std::find(points_.begin(), points_.end(), &mic); taken != points_.end()) {
-    lines_.erase(lines_.begin() + (taken - points_.begin()));
-    points_.erase(taken);
-  }
+  std::erase_if(lines_, [&mic](const TLine& line) { return line.point == &mic; });
   if (mic.FailedSources.empty()) return;
   mic.HasTroubles = true;
-  lines_.push_back("РТ «" + mic.Name + "»: " + JoinNames(mic.FailedSources));
-  points_.push_back(&mic);
+  lines_.push_back({&mic, "РТ «" + mic.Name + "»: " + JoinNames(mic.FailedSources)});
 }
 
 void TContributionFailures::TakeField(const std::string& fieldName, int nodes,
                                       const std::vector<std::string>& sources) {
   if (sources.empty()) return;
-  points_.push_back(nullptr);
-  lines_.push_back("Поле «" + fieldName + "», узлов " + std::to_string(nodes) + ": " + JoinNames(sources));
+  lines_.push_back({nullptr, "Поле «" + fieldName + "», узлов " + std::to_string(nodes) + ": " + JoinNames(sources)});
 }
 
 std::string TContributionFailures::Text() const {
   std::string text = kFailedContributionsMessage;
-  for (const std::string& line : lines_) text += "\n" + line;
+  for (const TLine& line : lines_) text += "\n" + line.text;
   return text;
 }
 

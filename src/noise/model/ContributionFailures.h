@@ -32,9 +32,12 @@ class TContributionFailures {
   std::string Text() const;
 
  private:
-  std::vector<std::string> lines_;
-  // The point of each line (none for a field's): a point taken again is listed once, as last taken.
-  std::vector<const TMicrofObj*> points_;
+  // One line per point or field; a point taken again is listed once, as last taken.
+  struct TLine {
+    const TMicrofObj* point;  // none for a field's line
+    std::string text;
+  };
+  std::vector<TLine> lines_;
 };
 
 // The names joined by ", ".

@@ -16,6 +16,7 @@
 // (NoiseReports.cpp).
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -238,9 +239,10 @@ class TMicrofObj : public TWorldBasis {
   // being calculated (Calculating()); CalcFailed and FailedSources cleared; without a commander
   // nothing more; without the context's SharedPreparationDone the parameters loaded into it and
   // the relief shown. An error of the steps ends them where they stand and sets CalcFailed;
-  // nothing is raised. The result lists are fitted and the point marked Calculated, a failed
-  // calculation's partial levels too.
-  void RunCalculation(TCalcContext& ctx, const std::function<void()>& steps);
+  // nothing is raised: the error is given back (none when the steps ended well) for a caller
+  // that must not go on with a failed point. The result lists are fitted and the point marked
+  // Calculated, a failed calculation's partial levels too.
+  std::exception_ptr RunCalculation(TCalcContext& ctx, const std::function<void()>& steps);
   // The point's own values before its sources: levels cleared, its height above the ground, the
   // permissible levels, the backgrounds' La and maxima.
   void PrepareOwnValues();
@@ -260,7 +262,7 @@ class TMicrofObj : public TWorldBasis {
   // sources. The sources whose contribution failed stay on the point (FailedSources, HasTroubles)
   // and go to the failures of the running calculation (TCalculationRunning), whose command tells
   // them. An error of the steps marks the point CalcFailed and is raised again once the point
-  // is left as its boundary leaves it.
+  // is left as its boundary leaves it (RunCalculation gives it back).
   void CalcCompanionPoint();
   // SoundsForCalc: the usable sources of the shown groups in tree order that reach the point
   // (none for a point in a room), numbered from 1 in the context (FillIndex). Without the

@@ -94,8 +94,9 @@ bool TMicrofObj::BeginCalculation() {
   return true;
 }
 
-void TMicrofObj::RunCalculation(TCalcContext& ctx, const std::function<void()>& steps) {
-  if (!BeginCalculation()) return;
+std::exception_ptr TMicrofObj::RunCalculation(TCalcContext& ctx, const std::function<void()>& steps) {
+  if (!BeginCalculation()) return nullptr;
+  std::exception_ptr failure;
   try {
     if (!ctx.SharedPreparationDone()) {
       ctx.InitCalcParams(Commander->SoundParams);
@@ -105,8 +106,10 @@ void TMicrofObj::RunCalculation(TCalcContext& ctx, const std::function<void()>& 
   } catch (...) {
     // What was summed stays; the later steps do not run.
     CalcFailed = true;
+    failure = std::current_exception();
   }
   EndCalculation();
+  return failure;
 }
 
 void TMicrofObj::EndCalculation() {
@@ -159,20 +162,14 @@ void TMicrofObj::CalcCompanionPoint() {
   if (Commander == nullptr || calculating_) return;
   TCalculationRunning running(*Commander);
   TCalcContext ctx(ParentWorld != nullptr ? ParentWorld->ExcelReport.get() : nullptr);
-  std::exception_ptr failure;
   // The companion stands outdoors for its composite source's room: the rooms are not prepared
   // again for it.
-  RunCalculation(ctx, [&] {
-    try {
-      PrepareOwnValues();
-      CollectSources(ctx);
-      MassCalcSound(true, ctx);
-      FinishOutdoorSum(ctx);
-      FinishCalculation(ctx);
-    } catch (...) {
-      failure = std::current_exception();
-      throw;
-    }
+  const std::exception_ptr failure = RunCalculation(ctx, [&] {
+    PrepareOwnValues();
+    CollectSources(ctx);
+    MassCalcSound(true, ctx);
+    FinishOutdoorSum(ctx);
+    FinishCalculation(ctx);
   });
   ctx.CopyStatesToSources(*Commander);
   // The companion keeps the sources whose contribution failed and is marked; the command whose
