@@ -328,7 +328,7 @@ std::unique_ptr<TMicrofObj> ImpactWorkingCopy(const TMicrofObj& point) {
 // The rows of one outdoor point: its title, the source's propagation protocol, the permissible
 // levels, the exceedance of the source's levels over them and the protected room.
 // The point is calculated in a context of its own, so that a failed contribution is the point's;
-// the working copy takes it into `failures`, the point's stored results staying as they are.
+// it is listed in `failures` under the point, whose stored results stay as they are.
 void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TExcelReport& report,
                       const TSourceReportAnswers& answers, TContributionFailures& failures) {
   report.TitleRow("Уровни звукового давления в расчётной точке " + point.Name + CoordinatesText(point.Coord),
@@ -337,7 +337,7 @@ void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TExcelReport& rep
   context.InitCalcParams(snd.Commander->SoundParams);
   const std::unique_ptr<TMicrofObj> work = ImpactWorkingCopy(point);
   const TDayNightVals levels = answers.OutdoorLevels(snd, *work, context);
-  failures.TakePoint(*work, context);
+  failures.ListPoint(point, context.FailedContributions());
   point.GetPDU();
   WritePermissibleRows(report, point.PDUTerr, point.TimeTip);
   WriteCorrectionNote(report, point.UseMinus5, point.UsePlus10);

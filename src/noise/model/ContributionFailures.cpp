@@ -20,10 +20,14 @@ void TContributionFailures::TakePoint(TMicrofObj& mic, const TCalcContext& ctx) 
 
 void TContributionFailures::TakePoint(TMicrofObj& mic, const std::vector<std::string>& failedSources) {
   mic.FailedSources = failedSources;
+  if (!mic.FailedSources.empty()) mic.HasTroubles = true;
+  ListPoint(mic, mic.FailedSources);
+}
+
+void TContributionFailures::ListPoint(const TMicrofObj& mic, const std::vector<std::string>& failedSources) {
   std::erase_if(lines_, [&mic](const TLine& line) { return line.point == &mic; });
-  if (mic.FailedSources.empty()) return;
-  mic.HasTroubles = true;
-  lines_.push_back({&mic, "РТ «" + mic.Name + "»: " + JoinNames(mic.FailedSources)});
+  if (failedSources.empty()) return;
+  lines_.push_back({&mic, "РТ «" + mic.Name + "»: " + JoinNames(failedSources)});
 }
 
 void TContributionFailures::TakeField(const std::string& fieldName, int nodes,

@@ -24,6 +24,10 @@ class TContributionFailures {
   void TakePoint(TMicrofObj& mic, const TCalcContext& ctx);
   // The same with the names a context recorded, kept after the context itself is gone.
   void TakePoint(TMicrofObj& mic, const std::vector<std::string>& failedSources);
+  // Lists the point with the sources that failed for it, leaving the point itself unmarked: for
+  // a report that calculated a working copy standing for the point. The line is kept under the
+  // point, never under the copy, whose storage a later copy may take over.
+  void ListPoint(const TMicrofObj& mic, const std::vector<std::string>& failedSources);
   // The sources that failed at `nodes` nodes of the field named `fieldName`; nothing without
   // sources.
   void TakeField(const std::string& fieldName, int nodes, const std::vector<std::string>& sources);

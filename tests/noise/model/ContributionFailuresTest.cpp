@@ -276,4 +276,26 @@ TEST(ContributionFailuresMessage, APointTakenAgainIsListedOnceAsLastTaken) {
   EXPECT_TRUE(b.FailedSources.empty());
 }
 
+// A report that calculates working copies lists each point under the point itself: the copies
+// come and go, and one may take over the storage of the one before, which must not make two
+// points one. The point stays unmarked: its stored results are its own last calculation's.
+TEST(ContributionFailuresMessage, APointListedForItsWorkingCopyStaysUnmarked) {
+  const std::string head = kFailedContributionsMessage;
+  TWorld world;
+  TMicrofObj a(&world);
+  TMicrofObj b(&world);
+  a.Name = "a";
+  b.Name = "b";
+  TContributionFailures failures;
+  failures.ListPoint(a, {"A"});
+  failures.ListPoint(b, {"A"});
+  EXPECT_EQ(failures.Text(), head + "\nРТ «a»: A\nРТ «b»: A");
+  for (const TMicrofObj* point : {&a, &b}) {
+    EXPECT_TRUE(point->FailedSources.empty()) << point->Name;
+    EXPECT_FALSE(point->HasTroubles) << point->Name;
+  }
+  failures.ListPoint(a, {});
+  EXPECT_EQ(failures.Text(), head + "\nРТ «b»: A");
+}
+
 }  // namespace
