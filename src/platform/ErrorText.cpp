@@ -14,4 +14,13 @@ std::string CurrentErrorText() {
   }
 }
 
+std::string ErrorTextOf(const std::exception_ptr& error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (...) {
+    return CurrentErrorText();
+  }
+}
+
 }  // namespace platform

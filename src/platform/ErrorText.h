@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace platform {
@@ -7,5 +8,7 @@ namespace platform {
 // The text of the exception being handled, for a message or a log line: what() of a standard
 // exception, "неизвестная ошибка" for anything else. Call it only inside a catch block.
 std::string CurrentErrorText();
+// The same for an error kept to be told later; empty for none.
+std::string ErrorTextOf(const std::exception_ptr& error);
 
 }  // namespace platform

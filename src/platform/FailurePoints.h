@@ -26,6 +26,7 @@ enum class TFailurePoint : unsigned {
   ReadWorldPreparation,  // the preparation of a world after its file was read
   MovedBodyRebuild,      // the rebuild of one body moved or turned with everything on it
   SceneWindowUpdate,     // a 3D scene window following what its world told it (a change, its closing)
+  RoomsPreparation,      // the preparation of the rooms with sources before a point's calculation
   Count
 };
 

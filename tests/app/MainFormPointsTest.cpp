@@ -25,8 +25,10 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/ui/PointWindowCommands.h"
+#include "platform/FailurePoints.h"
 #include "platform/NumberFormat.h"
 #include "factors/ui/MicRisk.h"
+#include "support/SeeingPerson.h"
 #include "views/dialogs/AllMicrofs.h"
 #include "views/dialogs/MicrofObjProps.h"
 #include "views/dialogs/PointRiskPage.h"
@@ -388,6 +390,33 @@ TEST_F(MainFormPoints, OutdoorPointsOfTheSampleAreJudgedByTheirTerritorysNorms) 
   EXPECT_NE(table->DayGrid->item(norm - 1, 13)->text().toStdString(), "—") << "calculated on opening";
   if (const char* dir = std::getenv("HG_GRAB_DIR")) table->grab().save(QString::fromUtf8(dir) + "/sample-points-table.png");
   table->close();
+}
+
+// A point whose calculation fails (here the preparation of the rooms with sources, which runs
+// before it) is told by name with the cause when a person recalculates it with the
+// icon «Пересчитать УЗД» of its sheet, and is marked: its levels are partial.
+TEST_F(MainFormPoints, ThePointsIconToldOfTheFailedCalculationNamesThePointAndTheCause) {
+  TMicrofObj* playground = Point("Детская площадка");
+  ASSERT_NE(playground, nullptr);
+  TGuideForm& guide = *form->GuideForm();
+  inspectortest::ClickGuideNode(guide, "Детская площадка");
+  ASSERT_EQ(form->ActiveWorld->LastSelected, playground);
+  ASSERT_EQ(inspectortest::HoverInspectorIcon(Tree(), "Название РТ", 0, 0, 2).toStdString(), "Пересчитать УЗД");
+
+  const platform::TArmedFailurePoint roomsFail(platform::TFailurePoint::RoomsPreparation);
+  const testsupport::ScopedSeeingPerson eyes(*person, "point-failed-box");
+  inspectortest::ClickInspectorIcon(Tree(), "Название РТ", 0, 0, 2);
+  QApplication::processEvents();
+  EXPECT_GT(roomsFail.Failures(), 0) << "the rooms' preparation passes the failing step";
+  ASSERT_EQ(eyes.Boxes().size(), 1u);
+  const std::string& text = eyes.Boxes()[0].text;
+  const std::string head = "Ошибка расчёта точки «Детская площадка»: ";
+  const std::string tail = "\nУровни в точке рассчитаны не полностью.";
+  EXPECT_EQ(text.substr(0, head.size()), head) << text;
+  ASSERT_GT(text.size(), head.size() + tail.size()) << "the cause is named: " << text;
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+  EXPECT_TRUE(playground->CalcFailed);
+  EXPECT_TRUE(playground->HasTroubles) << "its partial levels are not judged against the norm";
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ class TSectionSources {
 };
 
 // The protocol of the point's calculation, leaving out the sources the filter names. Given a
-// teller, what the calculation has to tell (its messages, then the sources whose contribution
-// failed) is told once the rows are written, so a protocol with a contribution missing never
-// reaches the person unannounced.
+// teller, what the calculation has to tell (the error that ended it, its messages, then the
+// sources whose contribution failed) is told once the rows are written, so a protocol of partial
+// levels never reaches the person unannounced.
 template <typename LeaveOut>
 void WriteProtocol(TExcelReport& report, TMicrofObj& point, const TPointAnswers& answers, LeaveOut leaveOut,
                    const TCalculationTell* tell = nullptr) {
@@ -74,8 +74,9 @@ void WriteProtocol(TExcelReport& report, TMicrofObj& point, const TPointAnswers&
     std::optional<TCalculationRunning> running;
     if (point.Commander != nullptr && tell != nullptr) running.emplace(*point.Commander, &failures);
     TCalcContext context(&report);
-    CalculatePoint(point, context, answers);
+    const std::exception_ptr failure = CalculatePoint(point, context, answers);
     if (tell != nullptr) {
+      if (failure) (*tell)(PointFailureText(point, failure));
       TellCalculationMessages(context, *tell);
       failures.TakePoint(point, context);
     }

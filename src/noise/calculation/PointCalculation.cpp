@@ -9,6 +9,7 @@
 #include "noise/model/PointSums.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Room.h"
@@ -73,8 +74,8 @@ void CalculatePointSteps(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers
 
 }  // namespace
 
-void CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers& answers) {
-  mic.RunCalculation(ctx, [&] { CalculatePointSteps(mic, ctx, answers); });
+std::exception_ptr CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers& answers) {
+  return mic.RunCalculation(ctx, [&] { CalculatePointSteps(mic, ctx, answers); });
 }
 
 bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell, const TPointAnswers& answers) {
@@ -83,13 +84,19 @@ bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell, const TP
   {
     TCalculationRunning running(*mic.Commander, &failures);
     TCalcContext ctx(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
-    CalculatePoint(mic, ctx, answers);
+    const std::exception_ptr failure = CalculatePoint(mic, ctx, answers);
     ctx.CopyStatesToSources(*mic.Commander);
+    if (failure) tell(PointFailureText(mic, failure));
     TellCalculationMessages(ctx, tell);
     failures.TakePoint(mic, ctx);
   }
   TellContributionFailures(failures, tell);
   return mic.CalcFailed;
+}
+
+std::string PointFailureText(const TMicrofObj& mic, const std::exception_ptr& failure) {
+  return "Ошибка расчёта точки «" + mic.Name + "»: " + platform::ErrorTextOf(failure) +
+         "\nУровни в точке рассчитаны не полностью.";
 }
 
 void TellContributionFailures(const TContributionFailures& failures, const TCalculationTell& tell) {

@@ -6,6 +6,7 @@
 // called directly; a test hands a record of answers of its own instead. The calculation tells
 // nothing itself: a point calculated alone hands its messages to the command's teller.
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -61,16 +62,22 @@ void SumPointInRoom(TMicrofObj& mic, TCalcContext& ctx, bool saveResults,
 // first), the protected room, the reductions, the orders and HasTroubles. Reads the world, the
 // commander, the sources and the rooms, writes only the point and the context once the shared
 // preparation is done, so a task of a group run may call it. The boundary of the point's
-// calculation (TMicrofObj::RunCalculation): an error ends it where it stands and sets CalcFailed;
-// nothing is raised. A point already being calculated is left to that calculation.
-void CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers& answers = DirectAnswers());
+// calculation (TMicrofObj::RunCalculation): an error ends it where it stands and marks the point
+// (MarkCalcFailed); nothing is raised, the error is given back (none when the calculation ended
+// well). A point already being calculated is left to that calculation.
+std::exception_ptr CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers& answers = DirectAnswers());
 
 // One point calculated alone on the UI thread, as its commands do: the world marked calculating,
 // a context writing the world's protocol, the working values copied onto the sources at the end;
-// the context's messages, then the sources whose contribution failed (the point's
-// FailedSources), handed to `tell`. Returns whether the calculation failed (CalcFailed).
+// the error that ended the calculation (PointFailureText), the context's messages, then the
+// sources whose contribution failed (the point's FailedSources), handed to `tell`. Returns
+// whether the calculation failed (CalcFailed).
 bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell,
                          const TPointAnswers& answers = DirectAnswers());
+
+// What the person is told of a point whose calculation ended on `failure`: the point, the cause,
+// and that the levels shown are partial.
+std::string PointFailureText(const TMicrofObj& mic, const std::exception_ptr& failure);
 
 // The messages a context collected, handed to the teller in order.
 void TellCalculationMessages(const TCalcContext& ctx, const TCalculationTell& tell);

@@ -119,7 +119,7 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell, co
     const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, answers);
     for (TMicrofObj* mic : points) {
       if (prepared.PointFails(*mic)) {
-        mic->CalcFailed = true;
+        mic->MarkCalcFailed();
         ++failed;
         continue;
       }
@@ -162,7 +162,7 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
       TMicrofObj* mic = points[i];
       TPointOutcome* outcome = &outcomes[i];
       if (prepared.PointFails(*mic)) {
-        tasks.emplace_back([mic] { mic->CalcFailed = true; });
+        tasks.emplace_back([mic] { mic->MarkCalcFailed(); });
         continue;
       }
       tasks.emplace_back([mic, outcome, &run, &answers] {

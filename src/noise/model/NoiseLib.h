@@ -172,15 +172,22 @@ class TMicrofObj : public TWorldBasis {
   double GapWidth = 0;
   double GapHeight = 0;
   // Result: some level exceeds its permissible level, or the contribution of some source failed
-  // (FailedSources), so that the levels shown are too low.
+  // (FailedSources) or the calculation itself did (CalcFailed), so that the levels shown are too
+  // low to judge.
   bool HasTroubles = false;
   // Result: the names of the sources whose propagation to the point failed in the last
   // calculation; they contributed nothing (or what they had summed before the error). Taken
   // from the calculation's context on the UI thread after the run (TContributionFailures).
   std::vector<std::string> FailedSources;
-  // Result: the last calculation ended on an error; its partial values stand. Shown by the
-  // views, never stored in files.
+  // Result: the last calculation ended on an error; its partial values stand, and the point is
+  // marked as having troubles (MarkCalcFailed). Never stored in files.
   bool CalcFailed = false;
+  // The calculation failed: the partial levels stand, and the point is shown as one whose levels
+  // cannot be judged.
+  void MarkCalcFailed() {
+    CalcFailed = true;
+    HasTroubles = true;
+  }
   // Result: the levels stand for the point as it is: set by a calculation, clear while the point
   // has not been calculated since it was made or read (files keep no levels) or since it was
   // changed. The views then show no level ("—") rather than zeros that look like one.
@@ -238,7 +245,8 @@ class TMicrofObj : public TWorldBasis {
   // The boundary of a point's calculation around `steps`: nothing when the point is already
   // being calculated (Calculating()); CalcFailed and FailedSources cleared; without a commander
   // nothing more; without the context's SharedPreparationDone the parameters loaded into it and
-  // the relief shown. An error of the steps ends them where they stand and sets CalcFailed;
+  // the relief shown. An error of the steps ends them where they stand and marks the point
+  // (MarkCalcFailed);
   // nothing is raised: the error is given back (none when the steps ended well) for a caller
   // that must not go on with a failed point. The result lists are fitted and the point marked
   // Calculated, a failed calculation's partial levels too.

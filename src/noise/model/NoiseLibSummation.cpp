@@ -105,7 +105,7 @@ std::exception_ptr TMicrofObj::RunCalculation(TCalcContext& ctx, const std::func
     steps();
   } catch (...) {
     // What was summed stays; the later steps do not run.
-    CalcFailed = true;
+    MarkCalcFailed();
     failure = std::current_exception();
   }
   EndCalculation();

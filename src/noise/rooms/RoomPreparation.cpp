@@ -10,6 +10,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/CompositeSourceCreation.h"
 #include "noise/rooms/SoundRoomsLists.h"
+#include "platform/FailurePoints.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -200,6 +201,7 @@ void TraceSoundRoomsLw(TSoundCommander& commander) {
 }
 
 void GlobalInitSoundRooms(TSoundCommander& commander) {
+  platform::FailurePoint(platform::TFailurePoint::RoomsPreparation);
   if (NoRoomSoundToPrepare(commander)) {
     // The outcome of the full run below, reached without it: the preparation runs before
     // every point of a serial calculation.

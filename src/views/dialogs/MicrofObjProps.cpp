@@ -219,8 +219,8 @@ void TMicrofObjPropsForm::CalcPoint() {
   try {
     CalculatePointAlone(*Mic, ShowCalculationMessage);
     ++Calculations;
-  } catch (const std::exception& e) {
-    platform::ShowMessage("Ошибка расчёта точки " + Mic->Name + ": " + e.what());
+  } catch (const std::exception&) {
+    platform::ShowMessage(PointFailureText(*Mic, std::current_exception()));
   }
   QApplication::restoreOverrideCursor();
   RecalcAction->setEnabled(true);

@@ -215,4 +215,23 @@ TEST_F(MicrofReportsTest, EveryKindTellsOnceTheSourceWhoseContributionFailed) {
   }
 }
 
+// A point whose calculation fails is told, with its cause, by every kind of report (once: the
+// sections of the pulse kind are told by the recalculation after them), and marked: the
+// protocol and the levels are partial.
+TEST_F(MicrofReportsTest, EveryKindTellsOnceThatThePointsCalculationFailedAndWhy) {
+  answers_.PrepareRooms = [](TSoundCommander&) { throw std::runtime_error("нет данных помещения"); };
+  for (const int kind : {kMicrofReportAllSources, kMicrofReportPulseApart, kMicrofReportSummary}) {
+    SCOPED_TRACE(kind);
+    point_->HasTroubles = false;
+    std::vector<std::string> told;
+    const TReportOutcome outcome =
+        MicrofReportToExcel(*point_, kind, [&](const std::string& text) { told.push_back(text); }, answers_);
+    EXPECT_TRUE(Quiet(outcome));
+    EXPECT_EQ(told, std::vector<std::string>{"Ошибка расчёта точки «Т1»: нет данных помещения\n"
+                                             "Уровни в точке рассчитаны не полностью."});
+    EXPECT_TRUE(point_->CalcFailed);
+    EXPECT_TRUE(point_->HasTroubles);
+  }
+}
+
 }  // namespace

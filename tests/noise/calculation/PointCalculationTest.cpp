@@ -78,6 +78,24 @@ class PointCalculation : public SummationTest {
     return answers;
   }
 
+  // The point calculated alone with a teller that keeps what it is told, and a person at the desk
+  // who sees whatever else would be shown.
+  struct TToldAlone {
+    bool failed = false;
+    std::vector<std::string> told;
+    std::vector<platform::ShownText> shownPastTheTeller;
+  };
+  static TToldAlone CalculateAloneListening(TMicrofObj& mic, const TPointAnswers& answers) {
+    auto person = std::make_unique<platform::HeadlessUserInteraction>();
+    const platform::HeadlessUserInteraction& shown = *person;
+    const platform::ScopedUserInteraction scope(std::move(person));
+    TToldAlone outcome;
+    outcome.failed = CalculatePointAlone(
+        mic, [&outcome](const std::string& text) { outcome.told.push_back(text); }, answers);
+    outcome.shownPastTheTeller = shown.Shown();
+    return outcome;
+  }
+
   std::vector<std::string> calls;
   std::vector<double> runningDayMax;
 };
@@ -173,24 +191,60 @@ TEST_F(PointCalculation, APointAloneTellsThroughTheTellerOnlyMessagesFirstThenTh
     };
     TMicrofObj& mic = AddPoint();
     mic.Name = c.name;
-    auto person = std::make_unique<platform::HeadlessUserInteraction>();
-    const platform::HeadlessUserInteraction& shown = *person;
-    const platform::ScopedUserInteraction scope(std::move(person));
-    std::vector<std::string> told;
-    const bool failed = CalculatePointAlone(
-        mic, [&](const std::string& text) { told.push_back(text); }, answers);
+    const TToldAlone outcome = CalculateAloneListening(mic, answers);
     std::vector<std::string> expected;
     if (c.message) expected.push_back("an answer's note");
     if (c.contributionFails) {
       expected.push_back(std::string(kFailedContributionsMessage) + "\nРТ «" + c.name + "»: " + snd.Name);
     }
-    EXPECT_FALSE(failed) << c.name;
-    EXPECT_EQ(told, expected) << c.name;
-    EXPECT_TRUE(shown.Shown().empty()) << c.name << ": nothing shown past the teller";
+    EXPECT_FALSE(outcome.failed) << c.name;
+    EXPECT_EQ(outcome.told, expected) << c.name;
+    EXPECT_TRUE(outcome.shownPastTheTeller.empty()) << c.name << ": nothing shown past the teller";
     EXPECT_EQ(mic.FailedSources.size(), c.contributionFails ? 1u : 0u) << c.name;
     EXPECT_EQ(mic.HasTroubles, c.contributionFails) << c.name;
     snd.Visible = false;
   }
+}
+
+// A point alone whose calculation ends on an error tells it first, naming the point and the
+// cause, then what the calculation had to tell before it; the point is marked, its partial
+// levels too low to judge.
+TEST_F(PointCalculation, APointAloneThatFailsTellsItsErrorFirstAndIsMarked) {
+  TSoundObj& snd = AddSource("источник", Levels(60, 50), 5);
+  const std::string failedText = "Ошибка расчёта точки «Т»: ";
+  const std::string partial = "\nУровни в точке рассчитаны не полностью.";
+  const struct {
+    const char* name;
+    bool roomsFail;
+    bool levelsFail;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"the rooms' preparation fails", true, false, {failedText + "нет помещений" + partial}},
+      {"a source's levels fail after a note", false, true,
+       {failedText + "нет рельефа" + partial, "an answer's note"}},
+      {"nothing fails", false, false, {"an answer's note"}},
+  };
+  for (const auto& c : cases) {
+    TPointAnswers answers = RecordedAnswers();
+    answers.PrepareRooms = [&c](TSoundCommander&) {
+      if (c.roomsFail) throw std::runtime_error("нет помещений");
+    };
+    answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj&, TCalcContext& ctx) {
+      ctx.Message("an answer's note");
+      if (c.levelsFail) throw std::runtime_error("нет рельефа");
+      return paths.at(&s).levels;
+    };
+    TMicrofObj& mic = AddPoint();
+    mic.Name = "Т";
+    mic.PDUTerr = Norm(100, 100, 100);
+    const TToldAlone outcome = CalculateAloneListening(mic, answers);
+    const bool fails = c.roomsFail || c.levelsFail;
+    EXPECT_EQ(outcome.failed, fails) << c.name;
+    EXPECT_EQ(outcome.told, c.told) << c.name;
+    EXPECT_TRUE(outcome.shownPastTheTeller.empty()) << c.name << ": nothing shown past the teller";
+    EXPECT_EQ(mic.HasTroubles, fails) << c.name << ": no level exceeds its limit";
+  }
+  (void)snd;
 }
 
 // The companion point of a composite source that a calculation's room preparation calculates

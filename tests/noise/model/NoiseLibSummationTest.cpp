@@ -368,7 +368,7 @@ TEST_F(Summation, AFailedCalculationKeepsWhatWasSummedAndIsMarked) {
   EXPECT_TRUE(mic.CalcFailed);
   EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"first"}));
   EXPECT_NEAR(mic.Lp.Day.Okt[3], 60, 1e-9) << "the partial sum stays";
-  EXPECT_FALSE(mic.HasTroubles) << "the later steps did not run";
+  EXPECT_TRUE(mic.HasTroubles) << "a partial level cannot be judged: the point is shown with troubles";
   EXPECT_EQ(mic.CalcResults[0].ReduceTerr.Day.Okt[3], 0) << "no reductions after a failure";
 
   paths[&broken].fails = false;

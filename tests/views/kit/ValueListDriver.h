@@ -76,6 +76,17 @@ inline QString HoverInspectorIcon(ValueListEditor& editor, const std::string& ke
                      rect.center().y()));
 }
 
+// A click on icon `index` of the `count` icons of that line's cell.
+inline void ClickInspectorIcon(ValueListEditor& editor, const std::string& key, int col, int index, int count) {
+  const int row = InspectorLine(editor, key);
+  EXPECT_GE(row, 0) << key;
+  if (row < 0) return;
+  const QRect rect = editor.visualRect(editor.model()->index(row, col));
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
+                    QPoint(TProxyProperties::IconLeft(rect.left() + rect.width(), count, index) + kIconWidth / 2,
+                           rect.center().y()));
+}
+
 // The mouse offset pixels right of the left edge of that line's cell; the hint shown then.
 inline QString HoverInspectorCell(ValueListEditor& editor, const std::string& key, int col, int offset) {
   const int row = InspectorLine(editor, key);
