@@ -4,7 +4,7 @@
 #include <exception>
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ObjectLists.h"
@@ -13,6 +13,7 @@
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/ErrorText.h"
 #include "platform/ParallelTasks.h"
 #include "world/Architect.h"
 
@@ -23,14 +24,17 @@ namespace {
 // rooms prepared (when a point is not a composite source's companion), the group numbers
 // renewed, the outdoor sources prepared and the room constant of every room holding a point. The
 // boundary of the run's preparation: when the room preparation fails the points that need it
-// fail as a whole, and when a room's constant fails the points in that room do; they are counted
-// in the command's message.
+// fail as a whole, and when a room's constant fails the points in that room do, each listed with
+// that cause in the run's message of failed points.
 struct TSharedPreparation {
-  bool roomsReady = true;
-  std::unordered_set<const TRoom*> failedRooms;
+  std::exception_ptr roomsFailure;
+  std::unordered_map<const TRoom*, std::exception_ptr> roomFailures;
 
-  bool PointFails(const TMicrofObj& mic) const {
-    return (!roomsReady && mic.ComplexRoom == nullptr) || failedRooms.contains(mic.ParentRoom);
+  // The error that fails the point before its own calculation; none when it may be calculated.
+  std::exception_ptr FailureFor(const TMicrofObj& mic) const {
+    if (roomsFailure && mic.ComplexRoom == nullptr) return roomsFailure;
+    const auto found = roomFailures.find(mic.ParentRoom);
+    return found != roomFailures.end() ? found->second : nullptr;
   }
 };
 
@@ -44,7 +48,7 @@ TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vec
       answers.PrepareRooms(commander);
       answers.AddOutdoorSoundToRooms(commander);
     } catch (...) {
-      prepared.roomsReady = false;
+      prepared.roomsFailure = std::current_exception();
     }
   }
   commander.PrepareCalculation();
@@ -56,17 +60,19 @@ TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vec
     try {
       answers.RoomConstant(commander, *room);
     } catch (...) {
-      prepared.failedRooms.insert(room);
+      prepared.roomFailures[room] = std::current_exception();
     }
   }
   return prepared;
 }
 
 // What a point's task of a run on tasks leaves for the UI thread: the messages its context
-// collected, in order, and the sources whose contribution failed.
+// collected, in order, the sources whose contribution failed and the error that ended the
+// point's calculation.
 struct TPointOutcome {
   TCalcContext messages{nullptr};
   std::vector<std::string> failedSources;
+  std::exception_ptr failure;
 
   void Keep(const TCalcContext& ctx) {
     for (const platform::ShownText& shown : ctx.Messages()) messages.Take(shown);
@@ -79,23 +85,41 @@ TCalcContext ProtocolContext(const TMicrofObj& mic) {
   return TCalcContext(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
 }
 
+// The points of a run whose calculation failed, each with the error that failed it.
+class TFailedPoints {
+ public:
+  // Listed when the point's calculation failed (CalcFailed).
+  void Take(const TMicrofObj& mic, const std::exception_ptr& failure) {
+    if (!mic.CalcFailed) return;
+    const std::string cause = platform::ErrorTextOf(failure);
+    lines_.push_back("РТ «" + mic.Name + "»" + (cause.empty() ? std::string() : ": " + cause));
+  }
+  int Count() const { return static_cast<int>(lines_.size()); }
+  // Told once after the run, after the failed contributions.
+  void Tell(const TCalculationTell& tell) const {
+    if (!lines_.empty()) tell(FailedPointsText(lines_));
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
 // Without a group's commander to prepare once, each point with a commander of its own prepares
 // for itself, as it does calculated alone.
-int RecalculateEachAlone(const std::vector<TMicrofObj*>& points, TContributionFailures& failures,
-                         const TCalculationTell& tell, const TPointAnswers& answers) {
-  int failed = 0;
+void RecalculateEachAlone(const std::vector<TMicrofObj*>& points, TContributionFailures& failures,
+                          TFailedPoints& failedPoints, const TCalculationTell& tell, const TPointAnswers& answers) {
   for (TMicrofObj* mic : points) {
+    std::exception_ptr failure;
     if (mic->Commander != nullptr) {
       TCalculationRunning running(*mic->Commander, &failures);
       TCalcContext ctx = ProtocolContext(*mic);
-      CalculatePoint(*mic, ctx, answers);
+      failure = CalculatePoint(*mic, ctx, answers);
       ctx.CopyStatesToSources(*mic->Commander);
       TellCalculationMessages(ctx, tell);
       failures.TakePoint(*mic, ctx);
     }
-    if (mic->CalcFailed) ++failed;
+    failedPoints.Take(*mic, failure);
   }
-  return failed;
 }
 
 }  // namespace
@@ -104,37 +128,35 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell, co
   const std::vector<TMicrofObj*> points = group.PointsWithSubgroups();
   if (points.empty()) return 0;
   TContributionFailures failures;
+  TFailedPoints failedPoints;
   TSoundCommander* commander = group.Commander;
   if (commander == nullptr) {
-    const int failed = RecalculateEachAlone(points, failures, tell, answers);
-    TellContributionFailures(failures, tell);
-    return failed;
-  }
-  // The shared steps once for all points, as the run on tasks does; then each point on the UI
-  // thread in its own context that writes the protocol and leaves the working values on the
-  // sources, as a point calculated alone.
-  int failed = 0;
-  {
+    RecalculateEachAlone(points, failures, failedPoints, tell, answers);
+  } else {
+    // The shared steps once for all points, as the run on tasks does; then each point on the UI
+    // thread in its own context that writes the protocol and leaves the working values on the
+    // sources, as a point calculated alone.
     TCalculationRunning running(*commander, &failures);
     const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, answers);
     for (TMicrofObj* mic : points) {
-      if (prepared.PointFails(*mic)) {
+      if (const std::exception_ptr failure = prepared.FailureFor(*mic)) {
         mic->MarkCalcFailed();
-        ++failed;
+        failedPoints.Take(*mic, failure);
         continue;
       }
       TCalcContext ctx = ProtocolContext(*mic);
       ctx.InitCalcParams(commander->SoundParams);
       ctx.SetSharedPreparationDone(true);
-      CalculatePoint(*mic, ctx, answers);
+      const std::exception_ptr failure = CalculatePoint(*mic, ctx, answers);
       ctx.CopyStatesToSources(*commander);
       TellCalculationMessages(ctx, tell);
       failures.TakePoint(*mic, ctx);
-      if (mic->CalcFailed) ++failed;
+      failedPoints.Take(*mic, failure);
     }
   }
   TellContributionFailures(failures, tell);
-  return failed;
+  failedPoints.Tell(tell);
+  return failedPoints.Count();
 }
 
 int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& tell,
@@ -143,7 +165,7 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
   TSoundCommander* commander = group.Commander;
   if (points.empty() || commander == nullptr) return 0;
   TContributionFailures failures;
-  int failed = 0;
+  TFailedPoints failedPoints;
   {
     TCalculationRunning running(*commander, &failures);
     // The run writes no protocol: its tasks' contexts have no report and the switches off.
@@ -152,16 +174,17 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
     const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, answers);
 
     // One task per point. Each makes its own context when it starts and keeps only what the UI
-    // thread needs after the run (the messages and the failed contributions) when it ends: the
-    // working values live only while a task runs, so the memory the run takes is bounded by the
-    // tasks running at once, not by the number of points.
+    // thread needs after the run (the messages, the failed contributions and the error that
+    // ended it) when it ends: the working values live only while a task runs, so the memory the
+    // run takes is bounded by the tasks running at once, not by the number of points.
     std::vector<TPointOutcome> outcomes(points.size());
     std::vector<std::function<void()>> tasks;
     tasks.reserve(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
       TMicrofObj* mic = points[i];
       TPointOutcome* outcome = &outcomes[i];
-      if (prepared.PointFails(*mic)) {
+      if (const std::exception_ptr failure = prepared.FailureFor(*mic)) {
+        outcome->failure = failure;
         tasks.emplace_back([mic] { mic->MarkCalcFailed(); });
         continue;
       }
@@ -169,7 +192,7 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
         TCalcContext ctx = TCalcContext::TaskOfRun(run);
         {
           TCalcTaskScope scope(ctx);
-          CalculatePoint(*mic, ctx, answers);
+          outcome->failure = CalculatePoint(*mic, ctx, answers);
         }
         outcome->Keep(ctx);
       });
@@ -182,13 +205,17 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
     for (std::size_t i = 0; i < points.size(); ++i) {
       TellCalculationMessages(outcomes[i].messages, tell);
       failures.TakePoint(*points[i], outcomes[i].failedSources);
-      if (points[i]->CalcFailed) ++failed;
+      failedPoints.Take(*points[i], outcomes[i].failure);
     }
   }
   TellContributionFailures(failures, tell);
-  return failed;
+  failedPoints.Tell(tell);
+  return failedPoints.Count();
 }
 
-std::string FailedPointsText(int failed) {
-  return failed > 0 ? kFailedPointsMessage + std::to_string(failed) : std::string();
+std::string FailedPointsText(const std::vector<std::string>& points) {
+  if (points.empty()) return {};
+  std::string text = kFailedPointsMessage + std::to_string(points.size());
+  for (const std::string& point : points) text += "\n" + point;
+  return text;
 }

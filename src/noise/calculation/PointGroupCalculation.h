@@ -6,22 +6,25 @@
 // holding points), by calling the room acoustics directly; then each point is calculated alone.
 // The calculation tells nothing itself: what the person is to read goes to the command's teller
 // in the order it arises (the messages of each point's calculation, then the sources whose
-// contribution failed in one message), and the command tells the count of failed points.
+// contribution failed in one message, then the points whose calculation failed, each with its
+// cause, in one message).
 
 #include <string>
+#include <vector>
 
 #include "noise/calculation/PointCalculation.h"
 
 class TMicrofsGroup;
 
-// What a group command tells when some points could not be calculated; the count follows.
+// What a group run tells when some points could not be calculated; the count follows, then the
+// points with their causes, one a line.
 inline constexpr const char* kFailedPointsMessage = "Число расчётных точек, в которых расчёт не выполнен: ";
 
 // Calculates the points of the group, then those of every subgroup, one after another on the UI
 // thread, after the shared preparation made once for all of them (as the run on tasks does; the
 // results equal those of each point calculated alone). Each point's context writes the world's
 // protocol and leaves the working values on the sources. Returns the number of points whose
-// calculation failed.
+// calculation failed, which it has told.
 int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell,
                           const TPointAnswers& answers = DirectAnswers());
 // Calculates the group's own points (not the subgroups') on parallel tasks after the shared
@@ -31,5 +34,6 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell,
 int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& tell,
                                  const TPointAnswers& answers = DirectAnswers());
 
-// The message about `failed` points that could not be calculated; empty for none.
-std::string FailedPointsText(int failed);
+// The message about the points that could not be calculated, given as their lines («РТ «…»:
+// cause»); empty for none.
+std::string FailedPointsText(const std::vector<std::string>& points);

@@ -41,9 +41,7 @@ TCommandHandler RecalcSelectedGroup(int (*recalculate)(TMicrofsGroup&, const TCa
   return [recalculate](ICommandContext& context) {
     auto* group = dynamic_cast<TMicrofsGroup*>(context.CommandWorld()->LastSelected);
     if (group == nullptr) return;
-    const std::string failedPoints =
-        FailedPointsText(recalculate(*group, ShowCalculationMessage, DirectAnswers()));
-    if (!failedPoints.empty()) platform::ShowMessage(failedPoints);
+    recalculate(*group, ShowCalculationMessage, DirectAnswers());
     context.ExecuteAction("RefreshGuide");
   };
 }

@@ -155,7 +155,9 @@ TEST_F(MicrofsGroups, AGroupOfSubgroupsOnlyRecalculatesThemOneByOneButStartsNoTa
   EXPECT_NEAR(mic.Lp.Day.Okt[4], 60, 1e-9);
 }
 
-TEST_F(MicrofsGroups, BothRecalculationsCountTheFailedPoints) {
+// Both runs count the points whose calculation failed and tell them once after the run, each
+// with its cause; the points are marked, what was summed before the failure stays.
+TEST_F(MicrofsGroups, BothRecalculationsTellTheFailedPointsWithTheirCauses) {
   TSoundObj& bad = AddSource("bad", Levels(60, 50), 10);
   AddSource("good", Levels(60, 50), 5);
   TMicrofsGroup& group = Child(Root(), "g");
@@ -164,13 +166,23 @@ TEST_F(MicrofsGroups, BothRecalculationsCountTheFailedPoints) {
   TMicrofsGroup& sub = Child(group, "sub");
   PointIn(sub, "c");
   paths[&bad].fails = true;
-  EXPECT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson, answers), 3);
-  EXPECT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson, answers), 2)
-      << "the group's own points only";
+  std::vector<std::string> told;
+  const TCalculationTell tell = [&told](const std::string& text) { told.push_back(text); };
+  EXPECT_EQ(RecalculatePointGroup(group, tell, answers), 3);
+  EXPECT_EQ(told, std::vector<std::string>{std::string(kFailedPointsMessage) +
+                                           "3\nРТ «a»: propagation failed\nРТ «b»: propagation failed\n"
+                                           "РТ «c»: propagation failed"});
+  told.clear();
+  EXPECT_EQ(RecalculatePointGroupOnTasks(group, tell, answers), 2) << "the group's own points only";
+  EXPECT_EQ(told, std::vector<std::string>{std::string(kFailedPointsMessage) +
+                                           "2\nРТ «a»: propagation failed\nРТ «b»: propagation failed"});
   EXPECT_TRUE(a.CalcFailed);
+  EXPECT_TRUE(a.HasTroubles);
   EXPECT_NEAR(b.Lp.Day.Okt[4], 60, 1e-9) << "what was summed before the failure stays";
   paths[&bad].fails = false;
-  EXPECT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson, answers), 0);
+  told.clear();
+  EXPECT_EQ(RecalculatePointGroupOnTasks(group, tell, answers), 0);
+  EXPECT_TRUE(told.empty());
   EXPECT_FALSE(a.CalcFailed);
 }
 
@@ -247,18 +259,51 @@ TEST_F(MicrofsGroups, AFailingRoomPreparationFailsThePointsThatNeedIt) {
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "one after another");
     ordinary.CalcFailed = false;
-    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, testsupport::TellThePerson, answers)
-                       : RecalculatePointGroup(group, testsupport::TellThePerson, answers),
+    std::vector<std::string> told;
+    const TCalculationTell tell = [&told](const std::string& text) { told.push_back(text); };
+    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, tell, answers) : RecalculatePointGroup(group, tell, answers),
               1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind(std::string(kFailedPointsMessage) + "1\nРТ «ordinary»: ", 0), 0u)
+        << "the point named with the preparation's error: " << told[0];
     EXPECT_TRUE(ordinary.CalcFailed);
     EXPECT_FALSE(companion.CalcFailed) << "a composite source's point needs no room preparation";
   }
   EXPECT_GT(armed.Failures(), 0);
 }
 
-TEST(FailedPointsText, CountsTheFailedPointsOrSaysNothing) {
-  EXPECT_EQ(FailedPointsText(0), "");
-  EXPECT_EQ(FailedPointsText(3), "Число расчётных точек, в которых расчёт не выполнен: 3");
+// A room whose constant cannot be found fails the points in it, each told with that cause; the
+// points outdoors are calculated.
+TEST_F(MicrofsGroups, ThePointsOfARoomWhoseConstantFailsAreToldWithThatCause) {
+  AddSource("s", Levels(60, 50));
+  TMicrofsGroup& group = Child(Root(), "g");
+  TMicrofObj& outdoor = PointIn(group, "outdoor");
+  TMicrofObj& inside = PointIn(group, "inside");
+  TBody* house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
+  TFloor* floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
+  inside.ParentRoom = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "room");
+  inside.Coord = MakeXYZ(104, 104, 1.5);
+  answers.RoomConstant = [](TSoundCommander&, TRoom&) -> TOktavArray {
+    throw std::runtime_error("объём помещения не задан");
+  };
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "one after another");
+    std::vector<std::string> told;
+    const TCalculationTell tell = [&told](const std::string& text) { told.push_back(text); };
+    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, tell, answers) : RecalculatePointGroup(group, tell, answers),
+              1);
+    EXPECT_EQ(told, std::vector<std::string>{std::string(kFailedPointsMessage) +
+                                             "1\nРТ «inside»: объём помещения не задан"});
+    EXPECT_TRUE(inside.CalcFailed);
+    EXPECT_TRUE(inside.HasTroubles);
+    EXPECT_FALSE(outdoor.CalcFailed);
+  }
+}
+
+TEST(FailedPointsText, CountsTheFailedPointsAndListsThemOrSaysNothing) {
+  EXPECT_EQ(FailedPointsText({}), "");
+  EXPECT_EQ(FailedPointsText({"РТ «a»: x", "РТ «b»"}),
+            "Число расчётных точек, в которых расчёт не выполнен: 2\nРТ «a»: x\nРТ «b»");
 }
 
 }  // namespace
