@@ -45,6 +45,17 @@ class MicrofsGroups : public SummationTest {
     owned->GroupID = group.GroupID;
     return *Commander().AddMicrofToList(std::move(owned));
   }
+  // A room of 10 x 10 m filling the ground storey of a house at (100, 100).
+  TRoom* RoomOfAHouse(const std::string& name) {
+    TBody* house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
+    TFloor* floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
+    return interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), name);
+  }
+  // Both runs of the group, the run's messages kept.
+  int Recalculate(TMicrofsGroup& group, bool threaded, std::vector<std::string>& told) {
+    const TCalculationTell tell = [&told](const std::string& text) { told.push_back(text); };
+    return threaded ? RecalculatePointGroupOnTasks(group, tell, answers) : RecalculatePointGroup(group, tell, answers);
+  }
 };
 
 TEST_F(MicrofsGroups, ANewSubgroupIsProposedByItsNumberAndListedByTheCommander) {
@@ -247,9 +258,7 @@ TEST_F(MicrofsGroups, AFailingRoomPreparationFailsThePointsThatNeedIt) {
   TMicrofsGroup& group = Child(Root(), "g");
   TMicrofObj& ordinary = PointIn(group, "ordinary");
   TMicrofObj& companion = PointIn(group, "companion");
-  TBody* house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
-  TFloor* floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
-  companion.ComplexRoom = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "fed");
+  companion.ComplexRoom = RoomOfAHouse("fed");
   // A window the preparation makes composite sources on, which fails there.
   interiortest::WallAlong(*companion.ComplexRoom, {100, 100, 0}, {110, 100, 0})->MakeGap(2, 1.5, 4, 1);
   // The rooms' own preparation, which the armed failure point stops.
@@ -260,9 +269,7 @@ TEST_F(MicrofsGroups, AFailingRoomPreparationFailsThePointsThatNeedIt) {
     SCOPED_TRACE(threaded ? "threaded" : "one after another");
     ordinary.CalcFailed = false;
     std::vector<std::string> told;
-    const TCalculationTell tell = [&told](const std::string& text) { told.push_back(text); };
-    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, tell, answers) : RecalculatePointGroup(group, tell, answers),
-              1);
+    EXPECT_EQ(Recalculate(group, threaded, told), 1);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].rfind(std::string(kFailedPointsMessage) + "1\nРТ «ordinary»: ", 0), 0u)
         << "the point named with the preparation's error: " << told[0];
@@ -279,9 +286,7 @@ TEST_F(MicrofsGroups, ThePointsOfARoomWhoseConstantFailsAreToldWithThatCause) {
   TMicrofsGroup& group = Child(Root(), "g");
   TMicrofObj& outdoor = PointIn(group, "outdoor");
   TMicrofObj& inside = PointIn(group, "inside");
-  TBody* house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
-  TFloor* floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
-  inside.ParentRoom = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "room");
+  inside.ParentRoom = RoomOfAHouse("room");
   inside.Coord = MakeXYZ(104, 104, 1.5);
   answers.RoomConstant = [](TSoundCommander&, TRoom&) -> TOktavArray {
     throw std::runtime_error("объём помещения не задан");
@@ -289,9 +294,7 @@ TEST_F(MicrofsGroups, ThePointsOfARoomWhoseConstantFailsAreToldWithThatCause) {
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "one after another");
     std::vector<std::string> told;
-    const TCalculationTell tell = [&told](const std::string& text) { told.push_back(text); };
-    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, tell, answers) : RecalculatePointGroup(group, tell, answers),
-              1);
+    EXPECT_EQ(Recalculate(group, threaded, told), 1);
     EXPECT_EQ(told, std::vector<std::string>{std::string(kFailedPointsMessage) +
                                              "1\nРТ «inside»: объём помещения не задан"});
     EXPECT_TRUE(inside.CalcFailed);
