@@ -78,19 +78,26 @@ std::exception_ptr CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPoi
   return mic.RunCalculation(ctx, [&] { CalculatePointSteps(mic, ctx, answers); });
 }
 
-bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell, const TPointAnswers& answers) {
-  if (mic.Commander == nullptr || mic.Calculating()) return mic.CalcFailed;
+std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, const TCalculationTell& tell,
+                                                      const TPointAnswers& answers) {
+  if (mic.Commander == nullptr || mic.Calculating()) return nullptr;
   TContributionFailures failures;
+  std::exception_ptr failure;
   {
     TCalculationRunning running(*mic.Commander, &failures);
     TCalcContext ctx(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
-    const std::exception_ptr failure = CalculatePoint(mic, ctx, answers);
+    failure = CalculatePoint(mic, ctx, answers);
     ctx.CopyStatesToSources(*mic.Commander);
-    if (failure) tell(PointFailureText(mic, failure));
     TellCalculationMessages(ctx, tell);
     failures.TakePoint(mic, ctx);
   }
   TellContributionFailures(failures, tell);
+  return failure;
+}
+
+bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell, const TPointAnswers& answers) {
+  if (const std::exception_ptr failure = CalculatePointAloneKeepingItsError(mic, tell, answers))
+    tell(PointFailureText(mic, failure));
   return mic.CalcFailed;
 }
 

@@ -69,11 +69,16 @@ std::exception_ptr CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPoi
 
 // One point calculated alone on the UI thread, as its commands do: the world marked calculating,
 // a context writing the world's protocol, the working values copied onto the sources at the end;
-// the error that ended the calculation (PointFailureText), the context's messages, then the
-// sources whose contribution failed (the point's FailedSources), handed to `tell`. Returns
+// the context's messages, the sources whose contribution failed (the point's FailedSources),
+// then the error that ended the calculation (PointFailureText), handed to `tell`. Returns
 // whether the calculation failed (CalcFailed).
 bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell,
                          const TPointAnswers& answers = DirectAnswers());
+// The same, but the error that ended the calculation is given back (none when it ended well, or
+// when the point was not calculated) instead of told: for a command over many points, which
+// tells the failed points once (TFailedPoints of PointGroupCalculation.h).
+std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, const TCalculationTell& tell,
+                                                      const TPointAnswers& answers = DirectAnswers());
 
 // What the person is told of a point whose calculation ended on `failure`: the point, the cause,
 // and that the levels shown are partial.

@@ -85,25 +85,6 @@ TCalcContext ProtocolContext(const TMicrofObj& mic) {
   return TCalcContext(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
 }
 
-// The points of a run whose calculation failed, each with the error that failed it.
-class TFailedPoints {
- public:
-  // Listed when the point's calculation failed (CalcFailed).
-  void Take(const TMicrofObj& mic, const std::exception_ptr& failure) {
-    if (!mic.CalcFailed) return;
-    const std::string cause = platform::ErrorTextOf(failure);
-    lines_.push_back("РТ «" + mic.Name + "»" + (cause.empty() ? std::string() : ": " + cause));
-  }
-  int Count() const { return static_cast<int>(lines_.size()); }
-  // Told once after the run, after the failed contributions.
-  void Tell(const TCalculationTell& tell) const {
-    if (!lines_.empty()) tell(FailedPointsText(lines_));
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
-
 // Without a group's commander to prepare once, each point with a commander of its own prepares
 // for itself, as it does calculated alone.
 void RecalculateEachAlone(const std::vector<TMicrofObj*>& points, TContributionFailures& failures,
@@ -218,4 +199,14 @@ std::string FailedPointsText(const std::vector<std::string>& points) {
   std::string text = kFailedPointsMessage + std::to_string(points.size());
   for (const std::string& point : points) text += "\n" + point;
   return text;
+}
+
+void TFailedPoints::Take(const TMicrofObj& mic, const std::exception_ptr& failure) {
+  if (!mic.CalcFailed) return;
+  const std::string cause = platform::ErrorTextOf(failure);
+  lines_.push_back("РТ «" + mic.Name + "»" + (cause.empty() ? std::string() : ": " + cause));
+}
+
+void TFailedPoints::Tell(const TCalculationTell& tell) const {
+  if (!lines_.empty()) tell(FailedPointsText(lines_));
 }

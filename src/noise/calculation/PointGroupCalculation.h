@@ -9,6 +9,7 @@
 // contribution failed in one message, then the points whose calculation failed, each with its
 // cause, in one message).
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,17 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
 // The message about the points that could not be calculated, given as their lines («РТ «…»:
 // cause»); empty for none.
 std::string FailedPointsText(const std::vector<std::string>& points);
+
+// The points of a run whose calculation failed, each with the error that failed it, told once
+// after the run.
+class TFailedPoints {
+ public:
+  // Listed when the point's calculation failed (CalcFailed), with the cause when one is given.
+  void Take(const TMicrofObj& mic, const std::exception_ptr& failure);
+  int Count() const { return static_cast<int>(lines_.size()); }
+  // FailedPointsText, when any point failed.
+  void Tell(const TCalculationTell& tell) const;
+
+ private:
+  std::vector<std::string> lines_;
+};

@@ -1,6 +1,7 @@
 #include "views/dialogs/AllMicrofsTable.h"
 
 #include "noise/calculation/PointCalculation.h"
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -171,15 +172,20 @@ bool DrawnRed(const TAllMicrofsRow& row, const std::string& text) {
 
 bool RecalcTheMicrofs(const std::vector<TMicrofsListEntry>& list, const std::function<void(int)>& progress,
                       const std::function<bool()>& stopRequested) {
+  // The points whose calculation failed are told once, when the run ends or is stopped: a
+  // preparation that fails for every point would otherwise stop the run with a box per point.
+  TFailedPoints failedPoints;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].Point == nullptr) continue;
-    CalculatePointAlone(*list[i].Point, ShowCalculationMessage);
+    failedPoints.Take(*list[i].Point, CalculatePointAloneKeepingItsError(*list[i].Point, ShowCalculationMessage));
     if (progress) progress(static_cast<int>(i) + 1);
     if (stopRequested && stopRequested()) {
+      failedPoints.Tell(ShowCalculationMessage);
       platform::ShowMessage("Расчёт остановлен пользователем!");
       return false;
     }
   }
+  failedPoints.Tell(ShowCalculationMessage);
   return true;
 }
 

@@ -71,7 +71,8 @@ bool DrawnRed(const TAllMicrofsRow& row, const std::string& text);
 
 // Calculates every listed point in order; after each one progress(index + 1) runs (it lets window
 // events run) and stopRequested is asked. False when a stop ended it ("Расчёт остановлен
-// пользователем!" told).
+// пользователем!" told). The points whose calculation failed are told once, each with its cause,
+// when the run ends or stops (FailedPointsText).
 bool RecalcTheMicrofs(const std::vector<TMicrofsListEntry>& list, const std::function<void(int)>& progress,
                       const std::function<bool()>& stopRequested);
 

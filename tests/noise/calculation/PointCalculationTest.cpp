@@ -206,10 +206,10 @@ TEST_F(PointCalculation, APointAloneTellsThroughTheTellerOnlyMessagesFirstThenTh
   }
 }
 
-// A point alone whose calculation ends on an error tells it first, naming the point and the
-// cause, then what the calculation had to tell before it; the point is marked, its partial
-// levels too low to judge.
-TEST_F(PointCalculation, APointAloneThatFailsTellsItsErrorFirstAndIsMarked) {
+// A point alone whose calculation ends on an error tells it after what the calculation had to
+// tell before it, naming the point and the cause; the point is marked, its partial levels too
+// low to judge.
+TEST_F(PointCalculation, APointAloneThatFailsTellsItsErrorLastAndIsMarked) {
   TSoundObj& snd = AddSource("источник", Levels(60, 50), 5);
   const std::string failedText = "Ошибка расчёта точки «Т»: ";
   const std::string partial = "\nУровни в точке рассчитаны не полностью.";
@@ -221,7 +221,7 @@ TEST_F(PointCalculation, APointAloneThatFailsTellsItsErrorFirstAndIsMarked) {
   } cases[] = {
       {"the rooms' preparation fails", true, false, {failedText + "нет помещений" + partial}},
       {"a source's levels fail after a note", false, true,
-       {failedText + "нет рельефа" + partial, "an answer's note"}},
+       {"an answer's note", failedText + "нет рельефа" + partial}},
       {"nothing fails", false, false, {"an answer's note"}},
   };
   for (const auto& c : cases) {

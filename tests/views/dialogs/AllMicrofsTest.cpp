@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QCheckBox>
@@ -11,9 +12,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/FailurePoints.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
@@ -200,6 +203,46 @@ TEST_F(AllMicrofsTest, AStopAfterTheSecondPointIsToldAndTheTableStays) {
   EXPECT_EQ(ui->Messages(), (std::vector<std::string>{"Расчёт остановлен пользователем!"}));
   EXPECT_EQ(form.Rows().size(), before);
   EXPECT_TRUE(form.SpeedButton4->isChecked());
+}
+
+// Points whose calculation fails (here the rooms' preparation before each) are told once, each
+// with its cause, when the run ends or is stopped: never a box per point.
+TEST_F(AllMicrofsTest, ThePointsWhoseCalculationFailedAreToldOnceWithTheirCauses) {
+  PointIn(Root(), "1");
+  PointIn(Root(), "2");
+  PointIn(Root(), "3");
+  const platform::TArmedFailurePoint roomsFail(platform::TFailurePoint::RoomsPreparation);
+  const struct {
+    const char* name;
+    int stopAfter;  // 0: runs to the end
+    std::vector<std::string> points;
+  } cases[] = {
+      {"to the end", 0, {"1", "2", "3"}},
+      {"stopped after the second", 2, {"1", "2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = ui->Messages().size();
+    TAllMicrofsForm form;
+    form.SetWorld(&world, nullptr);
+    int calculated = 0;
+    form.ProcessEvents = [&] {
+      if (++calculated == c.stopAfter) QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+    };
+    QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+    const std::vector<std::string> all = ui->Messages();
+    const std::vector<std::string> told(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    ASSERT_EQ(told.size(), c.stopAfter > 0 ? 2u : 1u);
+    const std::string head = kFailedPointsMessage + std::to_string(c.points.size()) + "\n";
+    EXPECT_EQ(told[0].substr(0, head.size()), head) << told[0];
+    EXPECT_EQ(std::count(told[0].begin(), told[0].end(), '\n'), static_cast<long>(c.points.size())) << told[0];
+    for (const std::string& point : c.points)
+      EXPECT_NE(told[0].find("\nРТ «" + point + "»: "), std::string::npos) << point << " in " << told[0];
+    if (c.stopAfter > 0) {
+      EXPECT_EQ(told[1], "Расчёт остановлен пользователем!");
+    }
+  }
+  EXPECT_GT(roomsFail.Failures(), 0);
 }
 
 TEST_F(AllMicrofsTest, TheWindowKeepsDayOrNightAndAnEmptyProjectShowsTheHeaderOnly) {
