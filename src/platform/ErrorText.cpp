@@ -5,21 +5,17 @@
 namespace platform {
 
 std::string CurrentErrorText() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "неизвестная ошибка";
-  }
+  return ErrorTextOf(std::current_exception());
 }
 
 std::string ErrorTextOf(const std::exception_ptr& error) {
   if (!error) return {};
   try {
     std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
   } catch (...) {
-    return CurrentErrorText();
+    return "неизвестная ошибка";
   }
 }
 

@@ -6,7 +6,8 @@
 namespace platform {
 
 // The text of the exception being handled, for a message or a log line: what() of a standard
-// exception, "неизвестная ошибка" for anything else. Call it only inside a catch block.
+// exception, "неизвестная ошибка" for anything else. Call it inside a catch block (outside one it
+// is empty).
 std::string CurrentErrorText();
 // The same for an error kept to be told later; empty for none.
 std::string ErrorTextOf(const std::exception_ptr& error);

@@ -78,19 +78,27 @@ std::exception_ptr CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPoi
   return mic.RunCalculation(ctx, [&] { CalculatePointSteps(mic, ctx, answers); });
 }
 
+TCalcContext PointProtocolContext(const TMicrofObj& mic) {
+  return TCalcContext(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
+}
+
+std::exception_ptr CalculatePointTaking(TMicrofObj& mic, TCalcContext& ctx, TContributionFailures& failures,
+                                        const TCalculationTell& tell, const TPointAnswers& answers) {
+  if (mic.Commander == nullptr) return nullptr;
+  const TCalculationRunning running(*mic.Commander, &failures);
+  const std::exception_ptr failure = CalculatePoint(mic, ctx, answers);
+  ctx.CopyStatesToSources(*mic.Commander);
+  TellCalculationMessages(ctx, tell);
+  failures.TakePoint(mic, ctx);
+  return failure;
+}
+
 std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, const TCalculationTell& tell,
                                                       const TPointAnswers& answers) {
-  if (mic.Commander == nullptr || mic.Calculating()) return nullptr;
+  if (mic.Calculating()) return nullptr;
   TContributionFailures failures;
-  std::exception_ptr failure;
-  {
-    TCalculationRunning running(*mic.Commander, &failures);
-    TCalcContext ctx(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
-    failure = CalculatePoint(mic, ctx, answers);
-    ctx.CopyStatesToSources(*mic.Commander);
-    TellCalculationMessages(ctx, tell);
-    failures.TakePoint(mic, ctx);
-  }
+  TCalcContext ctx = PointProtocolContext(mic);
+  const std::exception_ptr failure = CalculatePointTaking(mic, ctx, failures, tell, answers);
   TellContributionFailures(failures, tell);
   return failure;
 }

@@ -67,6 +67,17 @@ void SumPointInRoom(TMicrofObj& mic, TCalcContext& ctx, bool saveResults,
 // well). A point already being calculated is left to that calculation.
 std::exception_ptr CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers& answers = DirectAnswers());
 
+// The context of a point calculated on the UI thread: it writes the world's protocol.
+TCalcContext PointProtocolContext(const TMicrofObj& mic);
+
+// The point calculated in `ctx` on the UI thread with its world marked calculating (nothing
+// without its commander): the working values copied onto the sources, the context's messages handed to
+// `tell`, the sources whose contribution failed taken into `failures` (the point marked) for the
+// caller to tell once with those of other points. Gives back the error that ended the calculation
+// (none when it ended well or the point was not calculated).
+std::exception_ptr CalculatePointTaking(TMicrofObj& mic, TCalcContext& ctx, TContributionFailures& failures,
+                                        const TCalculationTell& tell, const TPointAnswers& answers);
+
 // One point calculated alone on the UI thread, as its commands do: the world marked calculating,
 // a context writing the world's protocol, the working values copied onto the sources at the end;
 // the context's messages, the sources whose contribution failed (the point's FailedSources),

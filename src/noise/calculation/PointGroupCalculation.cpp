@@ -80,26 +80,13 @@ struct TPointOutcome {
   }
 };
 
-// The context of a point calculated on the UI thread: it writes the world's protocol.
-TCalcContext ProtocolContext(const TMicrofObj& mic) {
-  return TCalcContext(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
-}
-
 // Without a group's commander to prepare once, each point with a commander of its own prepares
 // for itself, as it does calculated alone.
 void RecalculateEachAlone(const std::vector<TMicrofObj*>& points, TContributionFailures& failures,
                           TFailedPoints& failedPoints, const TCalculationTell& tell, const TPointAnswers& answers) {
   for (TMicrofObj* mic : points) {
-    std::exception_ptr failure;
-    if (mic->Commander != nullptr) {
-      TCalculationRunning running(*mic->Commander, &failures);
-      TCalcContext ctx = ProtocolContext(*mic);
-      failure = CalculatePoint(*mic, ctx, answers);
-      ctx.CopyStatesToSources(*mic->Commander);
-      TellCalculationMessages(ctx, tell);
-      failures.TakePoint(*mic, ctx);
-    }
-    failedPoints.Take(*mic, failure);
+    TCalcContext ctx = PointProtocolContext(*mic);
+    failedPoints.Take(*mic, CalculatePointTaking(*mic, ctx, failures, tell, answers));
   }
 }
 
@@ -125,14 +112,10 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell, co
         failedPoints.Take(*mic, failure);
         continue;
       }
-      TCalcContext ctx = ProtocolContext(*mic);
+      TCalcContext ctx = PointProtocolContext(*mic);
       ctx.InitCalcParams(commander->SoundParams);
       ctx.SetSharedPreparationDone(true);
-      const std::exception_ptr failure = CalculatePoint(*mic, ctx, answers);
-      ctx.CopyStatesToSources(*commander);
-      TellCalculationMessages(ctx, tell);
-      failures.TakePoint(*mic, ctx);
-      failedPoints.Take(*mic, failure);
+      failedPoints.Take(*mic, CalculatePointTaking(*mic, ctx, failures, tell, answers));
     }
   }
   TellContributionFailures(failures, tell);

@@ -561,7 +561,7 @@ TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander, const TSourc
     // The table ends where it is.
     table.Stopped("Таблица источников шума не дописана:", e);
   }
-  if (!failures.Empty()) table.Tell(failures.Text());
+  TellContributionFailures(failures, [&table](const std::string& text) { table.Tell(text); });
   return table.Show();
 }
 

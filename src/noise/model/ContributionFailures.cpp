@@ -18,9 +18,13 @@ void TContributionFailures::TakePoint(TMicrofObj& mic, const TCalcContext& ctx) 
   TakePoint(mic, ctx.FailedContributions());
 }
 
-void TContributionFailures::TakePoint(TMicrofObj& mic, const std::vector<std::string>& failedSources) {
+void TakeFailedSources(TMicrofObj& mic, const std::vector<std::string>& failedSources) {
   mic.FailedSources = failedSources;
   if (!mic.FailedSources.empty()) mic.HasTroubles = true;
+}
+
+void TContributionFailures::TakePoint(TMicrofObj& mic, const std::vector<std::string>& failedSources) {
+  TakeFailedSources(mic, failedSources);
   ListPoint(mic, mic.FailedSources);
 }
 

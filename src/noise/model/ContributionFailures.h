@@ -24,9 +24,10 @@ class TContributionFailures {
   void TakePoint(TMicrofObj& mic, const TCalcContext& ctx);
   // The same with the names a context recorded, kept after the context itself is gone.
   void TakePoint(TMicrofObj& mic, const std::vector<std::string>& failedSources);
-  // Lists the point with the sources that failed for it, leaving the point itself unmarked: for
-  // a report that calculated a working copy standing for the point. The line is kept under the
-  // point, never under the copy, whose storage a later copy may take over.
+  // Lists the point with the sources that failed for it without marking it (TakeFailedSources
+  // does): for a point marked already, and for a report that calculated a working copy standing
+  // for the point, whose line is kept under the point, never under the copy, whose storage a later
+  // copy may take over.
   void ListPoint(const TMicrofObj& mic, const std::vector<std::string>& failedSources);
   // The sources that failed at `nodes` nodes of the field named `fieldName`; nothing without
   // sources.
@@ -43,6 +44,9 @@ class TContributionFailures {
   };
   std::vector<TLine> lines_;
 };
+
+// The point takes the names as its FailedSources; with any, it is marked as having troubles.
+void TakeFailedSources(TMicrofObj& mic, const std::vector<std::string>& failedSources);
 
 // The names joined by ", ".
 std::string JoinNames(const std::vector<std::string>& names);

@@ -175,9 +175,9 @@ void TMicrofObj::CalcCompanionPoint() {
   // The companion keeps the sources whose contribution failed and is marked; the command whose
   // calculation runs tells them with its own. Its context collects no messages: it runs on the UI
   // thread under no task scope.
-  TContributionFailures unheard;
-  TContributionFailures* failures = Commander->RunningCalculationFailures();
-  (failures != nullptr ? *failures : unheard).TakePoint(*this, ctx);
+  TakeFailedSources(*this, ctx.FailedContributions());
+  if (TContributionFailures* failures = Commander->RunningCalculationFailures())
+    failures->ListPoint(*this, FailedSources);
   // A level summed only in part would make a power too low: the power's caller fails instead.
   if (failure) std::rethrow_exception(failure);
 }

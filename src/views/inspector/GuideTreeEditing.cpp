@@ -7,6 +7,7 @@
 #include "core/Delone.h"
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
+#include "noise/calculation/PointCalculation.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/ContributionFailures.h"
 #include "noise/model/MicrofsGroup.h"
@@ -16,6 +17,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
 #include "views/inspector/GuideTree.h"
+#include "views/kit/CalculationTelling.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
 #include "world/Rasters.h"
@@ -311,7 +313,7 @@ void TGuideTree::RefreshButton() {
       const TCalculationRunning running(*CurWorld->SoundCommander, &failures);
       CurWorld->SoundCommander->RefreshSndAndMicStates();
     });
-    if (!failures.Empty()) platform::ShowMessage(failures.Text());
+    TellContributionFailures(failures, ShowCalculationMessage);
   }
   FillGuide(SenderWnd);
 }
