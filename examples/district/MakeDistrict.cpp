@@ -94,12 +94,11 @@ void Fail(const std::string& what) {
   throw std::runtime_error("Не удалось построить пример: " + what);
 }
 
-// The generator's side of the field runs: their messages are printed, their questions answered
-// No as the person's default; a field is never saved through it.
-class TGeneratorFieldFeedback final : public IFieldRunFeedback {
+// The generator's side of the field runs: headless, their messages printed, their questions
+// answered No as the person's default; a field is never saved through it.
+class TGeneratorFieldFeedback final : public platform::HeadlessFeedbackOf<IFieldRunFeedback> {
  public:
   void Tell(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
-  bool Ask(const std::string&) override { return false; }
   void ResaveField(TDelone&) override { Fail("сохранение поля во время расчёта"); }
   void SaveActiveField() override { Fail("сохранение поля во время расчёта"); }
 };

@@ -199,7 +199,7 @@ bool PrepareFactorField(TDelone& dl) {
 
 void ReportFailedRun(TDelone& dl, IFieldRunFeedback& feedback) {
   dl.FieldInCalcProcess = false;
-  platform::UI().Progress().Close();
+  feedback.Progress().Close();
   feedback.Tell("Ошибка во время выполнения расчёта! Операция отменена.");
 }
 

@@ -196,7 +196,7 @@ TFieldRunOutcome FailedRun(TWorld& world, TDelone* dl, double start, const TCont
                            IFieldRunFeedback& feedback) {
   dl->FieldInCalcProcess = false;
   dl->LastCalcTime = FieldClockNow(world) - start;
-  platform::UI().Progress().Close();
+  feedback.Progress().Close();
   feedback.Tell(kFieldCalcFailedMessage);
   TellContributionFailures(failures, [&](const std::string& text) { feedback.Tell(text); });
   return {.End = TFieldCalcEnd::Failed, .Field = dl};

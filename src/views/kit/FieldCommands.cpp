@@ -51,14 +51,6 @@ void OfferFieldBuildOptions(TWorld& world, TDelone* dl) {
 
 }  // namespace
 
-void TPersonFieldRunFeedback::Tell(const std::string& message) {
-  platform::ShowMessage(message);
-}
-
-bool TPersonFieldRunFeedback::Ask(const std::string& question) {
-  return platform::AskYes(question);
-}
-
 void TPersonFieldRunFeedback::ResaveField(TDelone& field) {
   platform::MainWindow().ResaveThisDelone(&field);
 }

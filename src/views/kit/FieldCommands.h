@@ -4,8 +4,8 @@
 // ("Неправильно введено число!"), ends a command before anything is made), the build options of a
 // field whose step the person chose, whether to save the facade fields beside the project,
 // whether to save a group's fields again after its recalculation; and the person's side of a
-// field's run (TPersonFieldRunFeedback): its messages and questions in dialogs, its saving
-// through the main window's field saving. The fields themselves are built and calculated by the
+// field's run (TPersonFieldRunFeedback): its progress window, its messages and questions in
+// dialogs, its saving through the main window's field saving. The fields themselves are built and calculated by the
 // model (world/fields/FieldMakers.h, FieldCalc.h).
 //
 // Plain C++: no Qt.
@@ -22,10 +22,8 @@ class TRoom;
 class TDelone;
 class TDeloneGroup;
 
-class TPersonFieldRunFeedback final : public IFieldRunFeedback {
+class TPersonFieldRunFeedback final : public platform::PersonFeedbackOf<IFieldRunFeedback> {
  public:
-  void Tell(const std::string& message) override;
-  bool Ask(const std::string& question) override;
   void ResaveField(TDelone& field) override;
   void SaveActiveField() override;
 };

@@ -142,7 +142,7 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
                       TFieldNodeCalculator& calculator, IFieldRunFeedback& feedback) {
   if (nodes.empty()) return;
   dl.NeedResave = true;
-  platform::IProgress& progress = platform::UI().Progress();
+  platform::IProgress& progress = feedback.Progress();
   progress.Init("Расчёт поля", 0, static_cast<int>(nodes.size()) - 1);
   progress.Show();
   double lastSave = NowDays(world);
@@ -165,7 +165,7 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
       TellNodeMessages(outcome.messages, feedback);
       if (!outcome.done) {
         if (failures.nodes++ == 0) failures.firstNodeFailure = outcome.failure;
-        platform::ProcessMessages();
+        feedback.PumpEvents();
         continue;
       }
       WriteNode(dl, *nodes[i], std::move(outcome.values));

@@ -42,8 +42,9 @@ class TFieldNodeCalculator {
 // value, range, colour, Calculated) and their messages told, the progress moved, the automatic
 // save made when its interval has passed, the stop button read. Afterwards the progress window is
 // closed, the isolines rebuilt, and the nodes an error left uncalculated and a failed automatic
-// save told (one message each). The feedback tells and saves for the run. Nothing at all for an
-// empty list. FieldInCalcProcess is left to the caller.
+// save told (one message each). The feedback shows the progress, reads the stop, lets the window
+// events run, tells and saves for the run. Nothing at all for an empty list. FieldInCalcProcess
+// is left to the caller.
 void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nodes,
                       TFieldNodeCalculator& calculator, IFieldRunFeedback& feedback);
 

@@ -1,22 +1,16 @@
 #pragma once
-// What a field's run hands to the command that started it while it runs, so that the run itself
-// tells and asks nothing: the messages (those of a batch's nodes as the batch is written, the
-// failures after the run), the question whether to resume an interrupted run, and the saving of
-// the field (the automatic save during the run, the save a command offers after it). The
-// commands implement it through the person's dialogs and the main window's field saving
-// (views/kit/FieldCommands.h); tests record it.
+// The feedback a field's run takes from the command that started it (platform/Feedback.h: its
+// progress and stop, the events let run between batches, its messages and questions, so that the
+// run itself reaches no window), with the saving of the field it makes: the automatic save during
+// the run and the save a command offers after it. The commands implement it through the person's
+// dialogs and the main window's field saving (views/kit/FieldCommands.h); tests record it.
 
-#include <string>
+#include "platform/Feedback.h"
 
 class TDelone;
 
-class IFieldRunFeedback {
+class IFieldRunFeedback : public platform::IFeedback {
  public:
-  virtual ~IFieldRunFeedback() = default;
-  // A message of the run, shown now.
-  virtual void Tell(const std::string& message) = 0;
-  // A yes/no question of the run: true for Yes.
-  virtual bool Ask(const std::string& question) = 0;
   // Writes the field again to the file its FileName names, without asking anything.
   virtual void ResaveField(TDelone& field) = 0;
   // The save-field command ("Сохранить расчётную карту"): asks for a file name and writes the

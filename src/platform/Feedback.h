@@ -1,0 +1,152 @@
+#pragma once
+// What a long operation of the model hands back while it runs, to the command that started it:
+// its progress and the stop the person asked for, the window events let run between its steps,
+// the busy cursor or wait notice of a step that shows no progress, the pause between the steps of
+// something shown step by step, and the messages it tells and the yes/no questions it asks. The
+// command hands one (a field's run, a point's or a group's calculation, a report that calculates
+// as it writes, an import, a relief's making, a project's reading), so that the operation itself
+// reaches no window and runs the same headless.
+//
+// Two kinds serve every caller:
+// - PersonFeedback: through the person's desk services installed at start-up (the progress
+//   window, the message boxes, the event loop), what the windows' commands hand; a test that
+//   installs a scripted person hands it too;
+// - HeadlessFeedback: nobody at the desk (tests, the tool drivers, the benchmarks): it keeps what
+//   it was told and asked, answers No, never stops unless told to, and lets no events run.
+// A run that also saves what it calculates extends the interface (IFieldRunFeedback of a field's
+// run); PersonFeedbackOf and HeadlessFeedbackOf give such an extension these parts.
+//
+// Threads: a feedback belongs to the thread of the command that handed it. The tasks of a parallel
+// run do not call it; they keep their messages in their calculation's context.
+
+#include <string>
+#include <vector>
+
+#include "platform/ScriptedUserInteraction.h"
+#include "platform/UserInteraction.h"
+
+namespace platform {
+
+// What a step that shows no progress shows while it runs.
+enum class WaitShown {
+  // The busy cursor over the program's windows.
+  Cursor,
+  // The wait notice with the busy cursor (a step that lets nothing else happen).
+  Notice
+};
+
+class IFeedback {
+ public:
+  virtual ~IFeedback() = default;
+  // The operation's progress run: caption, range, position, and the stop the person asked for
+  // (BreakCalc), read after each step.
+  virtual IProgress& Progress() = 0;
+  // Lets pending window events run between steps, so that the windows answer; nothing off the
+  // thread that shows the windows or inside a calculation task.
+  virtual void PumpEvents(PendingEvents which = PendingEvents::All) = 0;
+  // Shows the busy cursor or the wait notice until the matching EndWait; calls nest.
+  virtual void BeginWait(WaitShown shown) = 0;
+  virtual void EndWait(WaitShown shown) = 0;
+  // Pauses between two steps shown one after the other.
+  virtual void Pause(int milliseconds) = 0;
+  // A message of the operation, told now.
+  virtual void Tell(const std::string& message) = 0;
+  // A yes/no question of the operation: true for Yes.
+  virtual bool Ask(const std::string& question) = 0;
+};
+
+// Shows the busy cursor or the wait notice for the lifetime of this object.
+class ScopedWait {
+ public:
+  ScopedWait(IFeedback& feedback, WaitShown shown) : feedback_(feedback), shown_(shown) {
+    feedback_.BeginWait(shown_);
+  }
+  ~ScopedWait() { feedback_.EndWait(shown_); }
+  ScopedWait(const ScopedWait&) = delete;
+  ScopedWait& operator=(const ScopedWait&) = delete;
+
+ private:
+  IFeedback& feedback_;
+  WaitShown shown_;
+};
+
+// The feedback of the person at the desk, through the services the program (or a test) installed:
+// the progress window, the event loop, the busy cursor and wait notice, the message boxes. A
+// message or question raised on a calculation task's thread goes to its task sink, as the
+// platform's own calls do.
+template <class Base = IFeedback>
+class PersonFeedbackOf : public Base {
+ public:
+  IProgress& Progress() override { return UI().Progress(); }
+  void PumpEvents(PendingEvents which = PendingEvents::All) override { ProcessMessages(which); }
+  void BeginWait(WaitShown shown) override {
+    if (shown == WaitShown::Notice) {
+      UI().BeginWaitNotice();
+      ProcessMessages();
+    } else if (OnUiThread()) {
+      UI().SetBusyCursor(true);
+      ++cursors_;
+    }
+  }
+  void EndWait(WaitShown shown) override {
+    if (shown == WaitShown::Notice) {
+      UI().EndWaitNotice();
+      ProcessMessages();
+    } else if (cursors_ > 0) {
+      --cursors_;
+      UI().SetBusyCursor(false);
+    }
+  }
+  void Pause(int milliseconds) override { UI().Sleep(milliseconds); }
+  void Tell(const std::string& message) override { ShowMessage(message); }
+  bool Ask(const std::string& question) override { return AskYes(question); }
+
+ private:
+  // The busy cursors this feedback showed and has not taken off yet.
+  int cursors_ = 0;
+};
+using PersonFeedback = PersonFeedbackOf<>;
+
+// The feedback when nobody is at the desk: it keeps the messages and questions in order (a
+// question answered No), its progress run only remembers where it stands and stops after the
+// steps a test set, and it counts the event pumps and waits it was asked for.
+template <class Base = IFeedback>
+class HeadlessFeedbackOf : public Base {
+ public:
+  IProgress& Progress() override { return progress_; }
+  void PumpEvents(PendingEvents = PendingEvents::All) override { ++pumps_; }
+  void BeginWait(WaitShown) override { ++waits_; }
+  void EndWait(WaitShown) override { --waits_; }
+  void Pause(int) override {}
+  void Tell(const std::string& message) override { Keep(ShownText::Kind::Message, message); }
+  bool Ask(const std::string& question) override {
+    Keep(ShownText::Kind::Question, question);
+    return false;
+  }
+
+  // The progress run, which a test may tell to stop after some steps.
+  ScriptedProgress& ProgressRun() { return progress_; }
+  // What was told and asked, in order.
+  const std::vector<ShownText>& Shown() const { return shown_; }
+  // The messages only, in order.
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const ShownText& shown : shown_)
+      if (shown.kind == ShownText::Kind::Message) texts.push_back(shown.text);
+    return texts;
+  }
+  int Pumps() const { return pumps_; }
+  // The waits begun and not yet ended.
+  int OpenWaits() const { return waits_; }
+
+ private:
+  void Keep(ShownText::Kind kind, const std::string& text) { shown_.push_back({kind, text}); }
+
+  ScriptedProgress progress_;
+  std::vector<ShownText> shown_;
+  int pumps_ = 0;
+  int waits_ = 0;
+};
+using HeadlessFeedback = HeadlessFeedbackOf<>;
+
+}  // namespace platform
