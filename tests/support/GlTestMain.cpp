@@ -1,45 +1,25 @@
 // Test entry for tests that need a real OpenGL context. The offscreen platform has none, so
-// these run on an X display; without one the process runs itself again under xvfb-run, which
-// brings a virtual display with Mesa's software renderer.
+// these run on an X display of the process's own (a virtual one, drawn by Mesa's software
+// renderer), with a window manager as on a person's desktop, whatever display the session names.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <link.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QSurfaceFormat>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "project/Calculations.h"
+#include "support/DisplayTestMain.h"
 #include "support/EachTestAfresh.h"
 #include "support/ReportFilesLeft.h"
 
 namespace {
-
-bool OnlyListing(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
-  }
-  return false;
-}
-
-// Replaces this process by the same command under xvfb-run; returns only when that fails.
-void RunUnderVirtualDisplay(int argc, char** argv) {
-  std::vector<char*> args;
-  std::string runner = "xvfb-run";
-  std::string autoServer = "-a";
-  args.push_back(runner.data());
-  args.push_back(autoServer.data());
-  for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-  args.push_back(nullptr);
-  ::setenv("HG_UNDER_XVFB", "1", 1);
-  ::execvp("xvfb-run", args.data());
-}
 
 // Keeps Mesa's OpenGL drivers (the dri folder's *_dri.so) loaded to the end of the process. The
 // software driver holds two small blocks of its screen from its own globals and does not free
@@ -65,27 +45,28 @@ void KeepOpenGlDriversLoaded() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  bool noDisplay = display == nullptr || *display == '\0';
-  bool listing = OnlyListing(argc, argv);  // read before GoogleTest takes its flags out
-  if (noDisplay && !listing && std::getenv("HG_UNDER_XVFB") == nullptr) {
-    RunUnderVirtualDisplay(argc, argv);
-    std::fprintf(stderr, "No X display and xvfb-run could not be started\n");
-    return 1;
-  }
+  const bool listing = testsupport::OnlyListing(argc, argv);  // read before GoogleTest takes its flags out
+  ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  std::unique_ptr<testsupport::PrivateDisplay> display;
+  if (!listing) display = testsupport::OwnDisplayOrExit(testsupport::PrivateDisplay::WindowManager::Openbox);
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::InstallFreshStartForEachTest();
   testsupport::InstallReportFilesLeftCheck();
   if (listing) return RUN_ALL_TESTS();
+  testsupport::KeepScreenOfFailedTests();
 
   QSurfaceFormat format;
   format.setProfile(QSurfaceFormat::CompatibilityProfile);
   format.setDepthBufferSize(24);
   QSurfaceFormat::setDefaultFormat(format);
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  InstallCalculations();
-  const int result = RUN_ALL_TESTS();
-  KeepOpenGlDriversLoaded();
+  int result = 0;
+  {
+    // The application closes its connection before the display ends.
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    InstallCalculations();
+    result = RUN_ALL_TESTS();
+    KeepOpenGlDriversLoaded();
+  }
   return result;
 }

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 #include "views/kit/CellPainter.h"
 #include "views/kit/ProxyProperties.h"
@@ -192,7 +193,16 @@ ValueListEditor::ValueListEditor(QWidget* parent) : QTableWidget(parent) {
   setColumnWidth(0, kInitialCaptionWidth);
 }
 
-ValueListEditor::~ValueListEditor() = default;
+ValueListEditor::~ValueListEditor() {
+  // The in-place editor goes first, forgotten before it is deleted: its box, losing the focus with
+  // its window, reports a choice, which must not reach a grid half destroyed.
+  QWidget* frame = std::exchange(frame_, nullptr);
+  line_ = nullptr;
+  combo_ = nullptr;
+  button_ = nullptr;
+  editorRow_ = -1;
+  delete frame;
+}
 
 void ValueListEditor::Attach(TProxyProperties& engine) {
   engine_ = &engine;
@@ -419,10 +429,10 @@ bool ValueListEditor::HandleKey(QKeyEvent* event, bool fromEditor) {
       key = kKeyZ;
       break;
     case Qt::Key_Up:
-      MoveRow(-1);
-      return true;
     case Qt::Key_Down:
-      MoveRow(1);
+      // Alt with an arrow opens a drop-down's list (and F4), as in any box.
+      if (fromEditor && combo_ != nullptr && shift.Alt) return false;
+      MoveRow(event->key() == Qt::Key_Up ? -1 : 1);
       return true;
     case Qt::Key_Tab:
       MoveRow(1);
@@ -455,16 +465,22 @@ bool ValueListEditor::eventFilter(QObject* watched, QEvent* event) {
     if (HandleKey(static_cast<QKeyEvent*>(event), true)) return true;
   }
   if (ours && event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && engineCalls_ == 0 &&
+      !HoldsFocus(QApplication::focusWidget())) {
     // Leaving the grid altogether leaves the cell too, at once: the click that took the focus
     // (on the object tree, say) may show another sheet next. The editor itself is deleted later.
-    QWidget* focus = QApplication::focusWidget();
-    if (engineCalls_ == 0 && (focus == nullptr || (focus != this && !isAncestorOf(focus)))) {
-      TEngineCall call(*this);
-      CommitEdit();
-    }
+    TEngineCall call(*this);
+    CommitEdit();
   }
   return QTableWidget::eventFilter(watched, event);
+}
+
+bool ValueListEditor::HoldsFocus(const QWidget* focus) const {
+  // Across window edges: the list a drop-down opens is a window of its own whose parent is the
+  // box. On a window system it takes the focus by a reason of its own, after the pop-up's.
+  for (const QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget())
+    if (widget == this) return true;
+  return false;
 }
 
 void ValueListEditor::scrollContentsBy(int dx, int dy) {
@@ -487,7 +503,13 @@ QString ValueListEditor::EditorText() const {
 }
 
 void ValueListEditor::SetEditorText(const QString& text) {
-  if (combo_ != nullptr) combo_->setEditText(text);
+  if (combo_ != nullptr) {
+    // The box's current entry is the text's: a box whose text and current entry differ takes the
+    // entry of its text as chosen when its line loses the focus (as it does to the list it opens).
+    const int entry = combo_->findText(text, Qt::MatchExactly);
+    if (entry >= 0) combo_->setCurrentIndex(entry);
+    combo_->setEditText(text);
+  }
   if (line_ != nullptr) line_->setText(text);
 }
 
@@ -508,7 +530,9 @@ void ValueListEditor::RemoveEditor() {
 
 void ValueListEditor::EnsureEditor() {
   if (engineCalls_ > 0) return;
-  if (row_ < 0 || row_ >= RowCount() || isRowHidden(row_)) {
+  // A row that never becomes current (a check box, a colour: a sheet's first line may be one) has
+  // no editor over the glyph a person clicks.
+  if (row_ < 0 || row_ >= RowCount() || isRowHidden(row_) || !CanSelect(row_)) {
     RemoveEditor();
     return;
   }
@@ -530,7 +554,7 @@ void ValueListEditor::EnsureEditor() {
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setMaxVisibleItems(dropDownRows_);
     for (const std::string& pick : line.PickList) combo_->addItem(Text(pick));
-    combo_->setEditText(Text(line.Value));
+    SetEditorText(Text(line.Value));
     combo_->lineEdit()->setReadOnly(line.ReadOnly);
     combo_->lineEdit()->installEventFilter(this);
     // A picked entry is taken at once, as leaving the cell takes it.

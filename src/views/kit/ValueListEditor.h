@@ -107,6 +107,9 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   void PlaceEditor();
   QString EditorText() const;
   void SetEditorText(const QString& text);
+  // True when the widget with the focus is the grid, in it, or in a window its in-place editor
+  // opened (a drop-down's list).
+  bool HoldsFocus(const QWidget* focus) const;
   // Keys of the in-place editor or the grid; true when handled.
   bool HandleKey(QKeyEvent* event, bool fromEditor);
   void MoveRow(int step);

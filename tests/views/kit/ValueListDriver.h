@@ -1,13 +1,21 @@
 #pragma once
 // Drives a window's inspector widget as a person does: finds a line by its caption, reads what
-// its value cell shows, clicks into a cell and types a value followed by Enter.
+// its value cell shows, clicks into a cell and types a value followed by Enter, opens a
+// drop-down's list by its arrow or its keys and clicks an entry of it.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 #include <string>
 
 #include "views/kit/ProxyProperties.h"
@@ -28,12 +36,21 @@ inline QString InspectorValue(const ValueListEditor& editor, const std::string& 
   return editor.item(InspectorLine(editor, key), 1)->text();
 }
 
+// A click at a point of the grid lands on what is shown there: the in-place editor where it covers
+// the cell, else the grid.
+inline void ClickGridAt(ValueListEditor& editor, QPoint at) {
+  QWidget* area = editor.viewport();
+  QWidget* target = area->childAt(at);
+  if (target == nullptr) target = area;
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(area, at));
+}
+
 // A click offset pixels right of the cell's left edge (col 0 the caption, 1 the value).
 inline void ClickInspectorCell(ValueListEditor& editor, const std::string& key, int col, int offset) {
   const int row = InspectorLine(editor, key);
   ASSERT_GE(row, 0) << key;
   const QRect rect = editor.visualRect(editor.model()->index(row, col));
-  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + offset, rect.center().y()));
+  ClickGridAt(editor, QPoint(rect.left() + offset, rect.center().y()));
 }
 
 // Types the text key by key; a letter without a key of its own in the test keyboard (Cyrillic) comes
@@ -82,9 +99,8 @@ inline void ClickInspectorIcon(ValueListEditor& editor, const std::string& key, 
   EXPECT_GE(row, 0) << key;
   if (row < 0) return;
   const QRect rect = editor.visualRect(editor.model()->index(row, col));
-  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
-                    QPoint(TProxyProperties::IconLeft(rect.left() + rect.width(), count, index) + kIconWidth / 2,
-                           rect.center().y()));
+  ClickGridAt(editor, QPoint(TProxyProperties::IconLeft(rect.left() + rect.width(), count, index) + kIconWidth / 2,
+                             rect.center().y()));
 }
 
 // The mouse offset pixels right of the left edge of that line's cell; the hint shown then.
@@ -94,6 +110,128 @@ inline QString HoverInspectorCell(ValueListEditor& editor, const std::string& ke
   if (row < 0) return {};
   const QRect rect = editor.visualRect(editor.model()->index(row, col));
   return HoverInspectorAt(editor, QPoint(rect.left() + offset, rect.center().y()));
+}
+
+// How long a person waits for a list or a window to show, at most: long enough for a loaded machine.
+inline constexpr int kShowLimitMs = 10000;
+
+// True once the drop-down's list shows on the screen (on a window system: its window is mapped).
+inline bool ListShows(const QAbstractItemView* list) {
+  if (list == nullptr || !list->isVisible()) return false;
+  const QWindow* window = list->window()->windowHandle();
+  return window != nullptr && window->isExposed();
+}
+
+// The drop-down open in the value cell of that line after a click into it, null when the line has
+// none.
+inline QComboBox* ClickIntoDropDown(ValueListEditor& editor, const std::string& key) {
+  ClickInspectorCell(editor, key, 1, 30);
+  return qobject_cast<QComboBox*>(editor.InPlaceEditor());
+}
+
+// Waits for the list of the box to show; null when it does not within the bound.
+inline QAbstractItemView* ShownList(QComboBox* box) {
+  QPointer<QComboBox> alive(box);
+  const bool shown = QTest::qWaitFor([&] { return alive != nullptr && ListShows(alive->view()); }, kShowLimitMs);
+  return shown ? alive->view() : nullptr;
+}
+
+// Clicks into the value of that line, then on the arrow of its drop-down; the list once it shows,
+// null when none shows.
+inline QAbstractItemView* OpenDropDownByArrow(ValueListEditor& editor, const std::string& key) {
+  QComboBox* box = ClickIntoDropDown(editor, key);
+  if (box == nullptr) return nullptr;
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+  return ShownList(box);
+}
+
+// A key pressed where the keyboard's focus is: a pop-up's widget, else the focus window's.
+inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+}
+
+// Clicks into the value of that line, then presses a key there (F4, Alt+Down) once the box has the
+// keyboard (the window manager gives it back to the window a list closed over); the list once it
+// shows, null when none shows.
+inline QAbstractItemView* OpenDropDownByKey(ValueListEditor& editor, const std::string& key, Qt::Key pressed,
+                                            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QComboBox* box = ClickIntoDropDown(editor, key);
+  if (box == nullptr) return nullptr;
+  QPointer<QComboBox> alive(box);
+  const bool typing = QTest::qWaitFor(
+      [&] {
+        return alive != nullptr && QGuiApplication::focusWindow() == editor.window()->windowHandle() &&
+               (QApplication::focusWidget() == alive || alive->isAncestorOf(QApplication::focusWidget()));
+      },
+      kShowLimitMs);
+  if (!typing) {
+    ADD_FAILURE() << "the box of " << key << " does not get the keyboard";
+    return nullptr;
+  }
+  PressKey(pressed, modifiers);
+  return ShownList(box);
+}
+
+// The entry of the list whose text contains the words; invalid unless exactly one does.
+inline QModelIndex ListEntry(const QAbstractItemView& list, const QString& words) {
+  const QModelIndexList found =
+      list.model()->match(list.model()->index(0, 0), Qt::DisplayRole, words, 2, Qt::MatchContains);
+  return found.size() == 1 ? found.front() : QModelIndex();
+}
+
+// Moves the mouse onto the entry (turning the wheel over the list while the entry is out of
+// sight), waits until the list marks it, and clicks it until the list closes on it, as a person
+// clicks again when a list took no click. True when the list closed.
+inline bool ClickListEntry(QAbstractItemView* list, const QString& words) {
+  QPointer<QAbstractItemView> alive(list);
+  const QModelIndex entry = ListEntry(*list, words);
+  if (!entry.isValid()) {
+    ADD_FAILURE() << "no single entry of the list holds " << words.toStdString();
+    return false;
+  }
+  QWidget* area = list->viewport();
+  const auto inSight = [&] { return area->rect().contains(list->visualRect(entry)); };
+  for (int turns = 0; !inSight() && turns < list->model()->rowCount(); ++turns) {
+    const QPoint at = area->rect().center();
+    const int step = list->visualRect(entry).top() > at.y() ? -120 : 120;
+    QWheelEvent wheel(QPointF(at), QPointF(area->mapToGlobal(at)), {}, QPoint(0, step), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &wheel);
+  }
+  if (!inSight()) {
+    ADD_FAILURE() << words.toStdString() << " cannot be brought into sight";
+    return false;
+  }
+  const QPoint at = list->visualRect(entry).center();
+  // Two steps, so that the pointer moves even when it stood there already.
+  QTest::mouseMove(area, at - QPoint(3, 0));
+  QTest::mouseMove(area, at);
+  if (!QTest::qWaitFor([&] { return alive == nullptr || alive->currentIndex() == entry; }, kShowLimitMs)) {
+    ADD_FAILURE() << "the list does not mark " << words.toStdString() << " under the mouse";
+    return false;
+  }
+  QElapsedTimer sinceClick;
+  return QTest::qWaitFor(
+      [&] {
+        if (alive == nullptr || !alive->isVisible()) return true;
+        if (!sinceClick.isValid() || sinceClick.elapsed() > 100) {
+          QTest::mouseClick(area, Qt::LeftButton, {}, at);
+          sinceClick.start();
+        }
+        return alive == nullptr || !alive->isVisible();
+      },
+      kShowLimitMs);
+}
+
+// Opens the drop-down of that line by its arrow and clicks the entry holding the words; true when
+// the list opened and closed on it.
+inline bool ChooseInDropDown(ValueListEditor& editor, const std::string& key, const QString& words) {
+  QAbstractItemView* list = OpenDropDownByArrow(editor, key);
+  if (list == nullptr) {
+    ADD_FAILURE() << "the list of " << key << " does not show";
+    return false;
+  }
+  return ClickListEntry(list, words);
 }
 
 }  // namespace inspectortest

@@ -1,0 +1,80 @@
+#pragma once
+// What the test programs that run on an X display share (GlTestMain, DesktopTestMain and
+// GuiTestMain on xcb): an X display of the process's own, and a picture of the whole screen, with
+// the window manager's frames and the pop-ups on it, when a test fails.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "support/PrivateDisplay.h"
+
+namespace testsupport {
+
+// True when the program is only asked for its tests' names: no display is needed for that.
+inline bool OnlyListing(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
+  }
+  return false;
+}
+
+// The process's own display (see PrivateDisplay.h); a process that cannot have one says why and
+// ends, since none of its tests could run.
+inline std::unique_ptr<PrivateDisplay> OwnDisplayOrExit(PrivateDisplay::WindowManager manager) {
+  std::string failure;
+  std::unique_ptr<PrivateDisplay> display = PrivateDisplay::Start(manager, failure);
+  if (display == nullptr) {
+    std::fprintf(stderr, "No X display of the tests' own: %s\n", failure.c_str());
+    std::exit(1);
+  }
+  return display;
+}
+
+// Keeps a picture of the screen at a test's first failure as <Suite>.<Test>.png in the folder
+// HG_FAILURE_SHOTS names (CTest names build/window-failures); nothing without it.
+class ScreenOfFailedTests : public ::testing::EmptyTestEventListener {
+ public:
+  explicit ScreenOfFailedTests(QString folder) : folder_(std::move(folder)) {}
+
+  void OnTestStart(const ::testing::TestInfo& test) override {
+    test_ = QString::fromUtf8(test.test_suite_name()) + "." + QString::fromUtf8(test.name());
+    test_.replace('/', '_');
+    shot_ = false;
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { test_.clear(); }
+
+  // Called with GoogleTest's lock held: asks it nothing.
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (!result.failed() || test_.isEmpty() || shot_) return;
+    shot_ = true;
+    const QString name = test_;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || !QDir().mkpath(folder_)) return;
+    const QString file = folder_ + "/" + name + ".png";
+    if (screen->grabWindow(0).save(file))
+      std::fprintf(stderr, "The screen at the failure: %s\n", file.toLocal8Bit().constData());
+  }
+
+ private:
+  QString folder_;
+  QString test_;
+  bool shot_ = false;
+};
+
+inline void KeepScreenOfFailedTests() {
+  const char* folder = std::getenv("HG_FAILURE_SHOTS");
+  if (folder == nullptr || *folder == '\0') return;
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ScreenOfFailedTests(QString::fromUtf8(folder)));
+}
+
+}  // namespace testsupport
