@@ -1,6 +1,7 @@
 // Test entry for tests that need a real OpenGL context. The offscreen platform has none, so
 // these run on an X display of the process's own (a virtual one, drawn by Mesa's software
-// renderer), with a window manager as on a person's desktop, whatever display the session names.
+// renderer), whatever display the session names. No window manager frames their windows: the
+// window tests that need one are the label desktop's.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   const bool listing = testsupport::OnlyListing(argc, argv);  // read before GoogleTest takes its flags out
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   std::unique_ptr<testsupport::PrivateDisplay> display;
-  if (!listing) display = testsupport::OwnDisplayOrExit(testsupport::PrivateDisplay::WindowManager::Openbox);
+  if (!listing) display = testsupport::OwnDisplayOrExit(testsupport::PrivateDisplay::WindowManager::None);
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::InstallFreshStartForEachTest();
   testsupport::InstallReportFilesLeftCheck();

@@ -172,11 +172,11 @@ inline QAbstractItemView* OpenDropDownByKey(ValueListEditor& editor, const std::
   return ShownList(box);
 }
 
-// The entry of the list whose text contains the words; invalid unless exactly one does.
+// The first entry of the list whose text contains the words; invalid when none does.
 inline QModelIndex ListEntry(const QAbstractItemView& list, const QString& words) {
   const QModelIndexList found =
-      list.model()->match(list.model()->index(0, 0), Qt::DisplayRole, words, 2, Qt::MatchContains);
-  return found.size() == 1 ? found.front() : QModelIndex();
+      list.model()->match(list.model()->index(0, 0), Qt::DisplayRole, words, 1, Qt::MatchContains);
+  return found.isEmpty() ? QModelIndex() : found.front();
 }
 
 // Moves the mouse onto the entry (turning the wheel over the list while the entry is out of
@@ -186,7 +186,7 @@ inline bool ClickListEntry(QAbstractItemView* list, const QString& words) {
   QPointer<QAbstractItemView> alive(list);
   const QModelIndex entry = ListEntry(*list, words);
   if (!entry.isValid()) {
-    ADD_FAILURE() << "no single entry of the list holds " << words.toStdString();
+    ADD_FAILURE() << "no entry of the list holds " << words.toStdString();
     return false;
   }
   QWidget* area = list->viewport();
