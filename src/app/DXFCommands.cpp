@@ -103,6 +103,8 @@ void ApplyLayerHeaders(TDXFObject& drawing, const std::vector<TDXFLayerHeader>& 
       layer.CirclesVisible = header.CirclesVisible;
       layer.SplinesVisible = header.SplinesVisible;
       layer.TextsVisible = header.TextsVisible;
+      layer.DXFPointsVisible = header.DXFPointsVisible;
+      layer.Faces3DVisible = header.Faces3DVisible;
     }
   }
 }
@@ -171,10 +173,17 @@ void ShowDrawingsLoadMessages(const TDrawingsLoad& load) {
   if (!load.unreadable.empty()) platform::ShowMessage(kUnreadableDrawings + load.unreadable);
 }
 
+std::string BaseDrawingEmpty(const std::string& fileName) {
+  return "В чертеже " + fileName + " нет ни одного объекта: по нему нельзя задать границы нового проекта.";
+}
+
 TDXFDrawing ReadBaseDrawing(const std::string& fileName, double worldZeroHeight) {
   TDXFDrawing drawing = ReadShownDrawing(fileName, std::string(kBaseDrawingUnreadable) + "\n\r");
   if (drawing == nullptr) return nullptr;
-  drawing->ReduceBBox();
+  if (!drawing->ReduceBBox()) {
+    platform::ShowMessage(BaseDrawingEmpty(fileName));
+    return nullptr;
+  }
   drawing->CubeShift.z = worldZeroHeight + 0.1;
   return drawing;
 }

@@ -76,9 +76,11 @@ struct TDrawingsLoad {
 TDrawingsLoad LoadProjectDrawings(TWorld& world, const std::string& projectDir, IReadingLog& log);
 void ShowDrawingsLoadMessages(const TDrawingsLoad& load);
 
-// The base drawing of a new project: read, shown, its box reduced, crowded layers hidden,
-// placed 0.1 above the zero height given. None when the file could not be opened or read (told).
+// The base drawing of a new project: read, shown, its box reduced to every entity it holds,
+// crowded layers hidden, placed 0.1 above the zero height given. None when the file could not be
+// opened or read, or holds no entity to bound a project (told: BaseDrawingEmpty).
 TDXFDrawing ReadBaseDrawing(const std::string& fileName, double worldZeroHeight);
+std::string BaseDrawingEmpty(const std::string& fileName);
 // The plan bounds of a new project on the drawing: its box widened by 10 m in x and y.
 std::array<TXYZ, 2> BaseDrawingBounds(const TDXFObject& drawing);
 

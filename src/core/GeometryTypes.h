@@ -179,6 +179,10 @@ struct TDXFLayerHeader {
   bool CirclesVisible = false;
   bool SplinesVisible = false;
   bool TextsVisible = false;
+  // Points and 3D faces: shown unless the project says otherwise (older projects did not store
+  // them, and a layer read from a file shows them).
+  bool DXFPointsVisible = true;
+  bool Faces3DVisible = true;
 };
 
 // A DXF drawing named in a project.

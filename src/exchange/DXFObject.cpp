@@ -217,7 +217,7 @@ void TDXFObject::GrowBBox(const TXYZ& p) {
   GrowBox(BoundBox[0], BoundBox[1], p);
 }
 
-void TDXFObject::ReduceBBox() {
+bool TDXFObject::ReduceBBox() {
   const std::array<TXYZ, 2> old = BoundBox;
   BBoxAssigned = false;
   for (const TLayer& layer : Layers) {
@@ -235,21 +235,27 @@ void TDXFObject::ReduceBBox() {
       for (const TXYZ& p : s.XY) GrowBBox(p);
     }
     for (const TTextLabel& t : layer.TextLabels) GrowBBox(t.p);
+    // Points and 3D faces are drawn as well: a relief of faces lies within the box it bounds.
+    for (const TDXFPoint& p : layer.DXFPoints) GrowBBox(p.p);
+    for (const TFace3D& f : layer.Faces3D) {
+      for (const TXYZ& p : f.Verts) GrowBBox(p);
+    }
   }
   if (!BBoxAssigned) {
     BoundBox = old;
-    return;
+    return false;
   }
   // The header extents cut the content only when the file had valid ones (an empty drawing of
   // a CAD program writes them inverted) and they meet the content; else the content box stands.
   const bool headerExtents = DefXmin < DefXmax && DefYmin < DefYmax;
   const bool meets = BoundBox[0].x <= old[1].x && old[0].x <= BoundBox[1].x && BoundBox[0].y <= old[1].y &&
                      old[0].y <= BoundBox[1].y;
-  if (!headerExtents || !meets) return;
+  if (!headerExtents || !meets) return true;
   BoundBox[0].x = std::max(BoundBox[0].x, old[0].x);
   BoundBox[0].y = std::max(BoundBox[0].y, old[0].y);
   BoundBox[1].x = std::min(BoundBox[1].x, old[1].x);
   BoundBox[1].y = std::min(BoundBox[1].y, old[1].y);
+  return true;
 }
 
 void TDXFObject::Shift(const TXYZ& v) {

@@ -307,9 +307,10 @@ class TDXFObject {
 
   // ---- Box, shift, recoding (DXFObject.cpp) ----
   void GrowBBox(const TXYZ& p);
-  // The box of the lines, circles, arcs, polylines and texts, cut in plan to the header extents
-  // when the file had valid ones; unchanged without any such entity.
-  void ReduceBBox();
+  // The box of every entity (lines, circles, arcs, polylines, texts, points and 3D faces), cut in
+  // plan to the header extents when the file had valid ones that meet it. False, the box
+  // unchanged, for a drawing without any entity.
+  bool ReduceBBox();
   void Shift(const TXYZ& v);
   // Layer names and texts decoded byte by byte from a file that was really UTF-8, decoded again
   // as UTF-8; once only.

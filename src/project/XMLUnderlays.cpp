@@ -151,6 +151,15 @@ void TXMLReader::SaveTextureToXML(XmlElement RootNode, const TGLSRaster& Raster)
 
 // ---- Drawing references --------------------------------------------------------------------------
 
+namespace {
+
+// A layer's switch that projects of older versions did not store: shown when it is missing.
+bool ReadShownSwitch(XmlElement layer, std::string_view name) {
+  return layer.FirstChild(name).Text().empty() || TXMLReader::ReadBool(layer, name);
+}
+
+}  // namespace
+
 bool TXMLReader::LoadDXFHeaderFromXML(XmlElement Node, TDXFHeader& DXFHeader) {
   if (Node.Name() != "DXF") return false;
   try {
@@ -168,6 +177,8 @@ bool TXMLReader::LoadDXFHeaderFromXML(XmlElement Node, TDXFHeader& DXFHeader) {
       layerHeader.CirclesVisible = ReadBool(layer, "CirclesVisible");
       layerHeader.SplinesVisible = ReadBool(layer, "SplinesVisible");
       layerHeader.TextsVisible = ReadBool(layer, "TextsVisible");
+      layerHeader.DXFPointsVisible = ReadShownSwitch(layer, "DXFPointsVisible");
+      layerHeader.Faces3DVisible = ReadShownSwitch(layer, "Faces3DVisible");
       header.LayerHeaders.push_back(std::move(layerHeader));
     }
     DXFHeader = std::move(header);
@@ -191,6 +202,8 @@ void TXMLReader::SaveDXFHeaderToXML(XmlElement RootNode, const TDXFHeader& dxf) 
     AddBool(layer, "CirclesVisible", layerHeader.CirclesVisible);
     AddBool(layer, "SplinesVisible", layerHeader.SplinesVisible);
     AddBool(layer, "TextsVisible", layerHeader.TextsVisible);
+    AddBool(layer, "DXFPointsVisible", layerHeader.DXFPointsVisible);
+    AddBool(layer, "Faces3DVisible", layerHeader.Faces3DVisible);
   }
 }
 
@@ -201,7 +214,8 @@ void TXMLReader::SaveDXFHeaderToXML(XmlElement RootNode, const TDXFObject& dxf) 
   header.CubeShift = dxf.CubeShift;
   for (const TLayer& layer : dxf.Layers) {
     header.LayerHeaders.push_back({layer.Visible, layer.LayerName, layer.LinesVisible, layer.ArcsVisible,
-                                   layer.CirclesVisible, layer.SplinesVisible, layer.TextsVisible});
+                                   layer.CirclesVisible, layer.SplinesVisible, layer.TextsVisible,
+                                   layer.DXFPointsVisible, layer.Faces3DVisible});
   }
   SaveDXFHeaderToXML(RootNode, header);
 }

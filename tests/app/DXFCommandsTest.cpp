@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "factors/InsolationLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "support/EzdxfReader.h"
 #include "support/TestPaths.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -210,8 +213,16 @@ TEST(DXFCommands, LayerHeadersMatchLayerNamesWithoutRegardToCase) {
     layer.Visible = layer.LinesVisible = layer.TextsVisible = true;
   }
   TDXFLayerHeader walls{false, "WALLS", false, true, true, true, false};
+  walls.DXFPointsVisible = false;
   TDXFLayerHeader roads{true, "ДОРОГИ", true, false, false, false, false};
+  roads.Faces3DVisible = false;
+  for (TLayer& layer : drawing.Layers) layer.DXFPointsVisible = layer.Faces3DVisible = true;
   ApplyLayerHeaders(drawing, {walls, roads});
+  // Every switch of the tree, points and 3D faces too.
+  EXPECT_FALSE(drawing.Layers[0].DXFPointsVisible);
+  EXPECT_TRUE(drawing.Layers[0].Faces3DVisible);
+  EXPECT_TRUE(drawing.Layers[1].DXFPointsVisible);
+  EXPECT_FALSE(drawing.Layers[1].Faces3DVisible);
   EXPECT_FALSE(drawing.Layers[0].Visible);
   EXPECT_FALSE(drawing.Layers[0].LinesVisible);
   EXPECT_TRUE(drawing.Layers[0].ArcsVisible);
@@ -282,6 +293,49 @@ TEST(DXFCommands, ABaseDrawingGivesItsReducedBoxWidenedByTenMetres) {
   EXPECT_EQ(ReadBaseDrawing(f.Write("b.dxf", "AutoCAD Binary DXF\r\n"), 0), nullptr);
   EXPECT_EQ(f.user.ui->Messages(), std::vector<std::string>{std::string(kBaseDrawingUnreadable) + "\n\r" +
                                                             kDXFBinaryNotSupported});
+}
+
+// A new project on a drawing another CAD program wrote: its bounds hold every entity the
+// drawing shows, 3D faces and points too, as ezdxf finds them, widened by 10 m in plan; a
+// drawing of faces alone gets the faces' box. A drawing with nothing in it gives no bounds: it is
+// refused, saying so.
+TEST(DXFCommands, ANewProjectsBoundsHoldEveryEntityOfItsDrawing) {
+  for (const char* name : {"relief", "faces"}) {
+    SCOPED_TRACE(name);
+    DrawingWorld f;
+    const fs::path file = f.dir / (std::string(name) + ".dxf");
+    testsupport::WriteDxfWithEzdxf(name, "R2000", file);
+    const testsupport::EzdxfDocument read = testsupport::ReadDxfWithEzdxf(file);
+    ASSERT_FALSE(read.entities.empty());
+    std::array<double, 3> low{1e300, 1e300, 1e300};
+    std::array<double, 3> high{-1e300, -1e300, -1e300};
+    for (const testsupport::EzdxfEntity& e : read.entities) {
+      for (const auto& p : e.points) {
+        for (std::size_t k = 0; k < 3; ++k) {
+          const double reach = k < 2 && e.kind == "CIRCLE" ? e.radius : 0;
+          low[k] = std::min(low[k], p[k] - reach);
+          high[k] = std::max(high[k], p[k] + reach);
+        }
+      }
+    }
+    const TDXFDrawing drawing = ReadBaseDrawing(file.string(), 0);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(f.user.ui->Messages().empty()) << testing::PrintToString(f.user.ui->Messages());
+    const std::array<TXYZ, 2> bounds = BaseDrawingBounds(*drawing);
+    EXPECT_NEAR(bounds[0].x, low[0] - 10, 1e-6);
+    EXPECT_NEAR(bounds[0].y, low[1] - 10, 1e-6);
+    EXPECT_NEAR(bounds[1].x, high[0] + 10, 1e-6);
+    EXPECT_NEAR(bounds[1].y, high[1] + 10, 1e-6);
+    EXPECT_NEAR(bounds[0].z, low[2], 1e-6);
+    EXPECT_NEAR(bounds[1].z, high[2], 1e-6);
+  }
+
+  DrawingWorld f;
+  const fs::path file = f.dir / "empty.dxf";
+  testsupport::WriteDxfWithEzdxf("empty", "R2000", file);
+  EXPECT_TRUE(testsupport::ReadDxfWithEzdxf(file).entities.empty());
+  EXPECT_EQ(ReadBaseDrawing(file.string(), 0), nullptr);
+  EXPECT_EQ(f.user.ui->Messages(), std::vector<std::string>{BaseDrawingEmpty(file.string())});
 }
 
 // The project export: buildings, points, sources, the horizontal fields' isolines (asking about

@@ -74,6 +74,40 @@ TEST_F(MainFormDrawings, AProjectOpensWithItsDrawingsAndSavesThemBack) {
   EXPECT_EQ(walls.FirstChild("visible").Text(), "0");
 }
 
+// Every kind switch of a drawing's layer, points and 3D faces too, is as the person left it after
+// the project is saved, closed and opened again.
+TEST_F(MainFormDrawings, TheKindSwitchesOfADrawingsLayersAreKeptByTheProject) {
+  WriteDrawing(projects / "plan.dxf");
+  const std::string project = WriteSmallProject(
+      "switches", "<Name>Чертёж</Name><DXFs><DXF><FileName>plan.dxf</FileName><visible>-1</visible>"
+                  "<CubeShift>0:0:0.1</CubeShift></DXF></DXFs>");
+  ASSERT_TRUE(form->OpenWorld(project));
+  ASSERT_EQ(form->ActiveWorld->DXFList.size(), 1U);
+  TDXFObject& drawing = *form->ActiveWorld->DXFList[0];
+  ASSERT_EQ(drawing.Layers.size(), 2U);
+  for (const TLayer& layer : drawing.Layers) {
+    EXPECT_TRUE(layer.DXFPointsVisible) << "shown when the project does not say";
+    EXPECT_TRUE(layer.Faces3DVisible);
+  }
+  drawing.Layers[0].DXFPointsVisible = false;
+  drawing.Layers[0].Faces3DVisible = false;
+  drawing.Layers[1].TextsVisible = false;
+  ASSERT_TRUE(form->SaveProjectExecute());
+  form->CloseWorld(form->ActiveWorld);
+  ASSERT_EQ(form->WorldsList.Count(), 0);
+
+  ASSERT_TRUE(form->OpenWorld(project));
+  ASSERT_EQ(form->ActiveWorld->DXFList.size(), 1U);
+  const TDXFObject& again = *form->ActiveWorld->DXFList[0];
+  ASSERT_EQ(again.Layers.size(), 2U);
+  EXPECT_FALSE(again.Layers[0].DXFPointsVisible);
+  EXPECT_FALSE(again.Layers[0].Faces3DVisible);
+  EXPECT_TRUE(again.Layers[0].TextsVisible);
+  EXPECT_TRUE(again.Layers[1].DXFPointsVisible);
+  EXPECT_TRUE(again.Layers[1].Faces3DVisible);
+  EXPECT_FALSE(again.Layers[1].TextsVisible);
+}
+
 // "Новый проект" on a drawing: the bounds are the drawing's box widened by 10 m; the drawing is
 // the world's first underlay. Yes with the file dialog cancelled leads to the plan dialog.
 TEST_F(MainFormDrawings, ANewProjectOnADrawingTakesItsBoxAndAnUnreadableOneOpensNothing) {

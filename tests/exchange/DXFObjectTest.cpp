@@ -116,12 +116,14 @@ TEST(DXFBox, TheContentBoxIsCutToValidHeaderExtentsOnly) {
     std::array<double, 4> header;  // xmin, ymin, xmax, ymax as read
     std::array<TXYZ, 2> expected;
   };
-  // The content spans x -4..30, y -3..40, z 0..8 (points and faces do not count).
+  // The content spans x -100..100, y -100..200, z 0..8: every entity drawn counts, the point at
+  // (100, 200) and the 3D face reaching (-100, -100) too.
   const std::vector<Case> cases = {
       {"header extents inside the content", {0, 0, 20, 25}, {MakeXYZ(0, 0, 0), MakeXYZ(20, 25, 8)}},
-      {"no header extents", {0, 0, 0, 0}, {MakeXYZ(-4, -3, 0), MakeXYZ(30, 40, 8)}},
-      {"the inverted extents of an empty CAD drawing", {1e20, 1e20, -1e20, -1e20}, {MakeXYZ(-4, -3, 0), MakeXYZ(30, 40, 8)}},
-      {"extents away from the content", {500, 500, 600, 600}, {MakeXYZ(-4, -3, 0), MakeXYZ(30, 40, 8)}},
+      {"no header extents", {0, 0, 0, 0}, {MakeXYZ(-100, -100, 0), MakeXYZ(100, 200, 8)}},
+      {"the inverted extents of an empty CAD drawing", {1e20, 1e20, -1e20, -1e20},
+       {MakeXYZ(-100, -100, 0), MakeXYZ(100, 200, 8)}},
+      {"extents away from the content", {500, 500, 600, 600}, {MakeXYZ(-100, -100, 0), MakeXYZ(100, 200, 8)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,14 +133,24 @@ TEST(DXFBox, TheContentBoxIsCutToValidHeaderExtentsOnly) {
     d.DefXmax = d.Xmax = c.header[2];
     d.DefYmax = d.Ymax = c.header[3];
     d.BoundBox = {MakeXYZ(c.header[0], c.header[1], 0), MakeXYZ(c.header[2], c.header[3], 0)};
-    d.ReduceBBox();
+    EXPECT_TRUE(d.ReduceBBox());
     EXPECT_EQ(d.BoundBox[0], c.expected[0]);
     EXPECT_EQ(d.BoundBox[1], c.expected[1]);
   }
+  // A drawing of faces alone, or of points alone, is bounded by them.
+  TDXFObject faces = DrawingOfEveryKind();
+  faces.Layers[0] = TLayer{};
+  faces.Layers[0].Faces3D.push_back({0, {MakeXYZ(0, 0, 2), MakeXYZ(300, 0, 3), MakeXYZ(300, 300, 6)}});
+  faces.Layers.emplace_back().DXFPoints.push_back({0, 0, MakeXYZ(-5, 310, 4), 0});
+  faces.BoundBox = {MakeXYZ(1e20, 1e20, 0), MakeXYZ(-1e20, -1e20, 0)};
+  EXPECT_TRUE(faces.ReduceBBox());
+  EXPECT_EQ(faces.BoundBox[0], MakeXYZ(-5, 0, 2));
+  EXPECT_EQ(faces.BoundBox[1], MakeXYZ(300, 310, 6));
+
   TDXFObject empty;
-  empty.Layers.emplace_back().DXFPoints.push_back(TDXFPoint{});
+  empty.Layers.emplace_back().LayerName = "0";
   empty.BoundBox = {MakeXYZ(-1, -2, -3), MakeXYZ(4, 5, 6)};
-  empty.ReduceBBox();
+  EXPECT_FALSE(empty.ReduceBBox()) << "nothing to bound";
   EXPECT_EQ(empty.BoundBox[0], MakeXYZ(-1, -2, -3)) << "a drawing without entities keeps its box";
   EXPECT_EQ(empty.BoundBox[1], MakeXYZ(4, 5, 6));
 }

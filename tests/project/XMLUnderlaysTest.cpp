@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/DXFObject.h"
 #include "project/ProjectTestSupport.h"
 
 namespace {
@@ -140,7 +141,7 @@ TEST_F(Underlays, DrawingReferencesAreWrittenBackAsRead) {
   XmlDocument doc;
   ASSERT_TRUE(doc.LoadBytes(saved));
   EXPECT_EQ(doc.DocumentElement().FirstChild("DXFs").ChildCount(), 2u);
-  EXPECT_EQ(doc.DocumentElement().FirstChild("DXFs").FirstChild("DXF").FirstChild("Layer").ChildCount(), 7u);
+  EXPECT_EQ(doc.DocumentElement().FirstChild("DXFs").FirstChild("DXF").FirstChild("Layer").ChildCount(), 9u);
 
   TDXFHeader header;
   header.LayerHeaders.resize(3);
@@ -151,6 +152,58 @@ TEST_F(Underlays, DrawingReferencesAreWrittenBackAsRead) {
   EXPECT_TRUE(reader.LoadDXFHeaderFromXML(one.DocumentElement(), header));
   EXPECT_TRUE(header.LayerHeaders.empty());
   EXPECT_EQ(header.FileName, "x.dxf");
+}
+
+// Every switch the object tree shows for a layer of a drawing is kept: the points and the 3D
+// faces hidden, saved and read back, stay hidden, and each other kind keeps its own switch. A
+// project of an older version, which did not store those two, shows them as before.
+TEST_F(Underlays, EveryKindSwitchOfADrawingsLayerIsSavedAndReadBack) {
+  TWorld world;
+  auto drawing = std::unique_ptr<TDXFObject, TDXFObjectDeleter>(new TDXFObject);
+  drawing->Topo.FileName = (dir / "survey.dxf").string();
+  drawing->Visible = true;
+  // Each layer hides one kind of the seven, the last one hides none.
+  const std::vector<bool TLayer::*> switches = {&TLayer::LinesVisible,   &TLayer::ArcsVisible,
+                                                &TLayer::CirclesVisible, &TLayer::SplinesVisible,
+                                                &TLayer::TextsVisible,   &TLayer::DXFPointsVisible,
+                                                &TLayer::Faces3DVisible};
+  for (std::size_t hidden = 0; hidden <= switches.size(); ++hidden) {
+    TLayer& layer = drawing->Layers.emplace_back();
+    layer.LayerName = "L" + std::to_string(hidden);
+    layer.Visible = true;
+    for (std::size_t k = 0; k < switches.size(); ++k) layer.*switches[k] = k != hidden;
+  }
+  world.DXFList.push_back(std::move(drawing));
+  SavedText(world);
+
+  TWorld again;
+  ASSERT_EQ(Read(again, (dir / "saved.hgw").string()), TWorldReadStatus::Ok);
+  ASSERT_EQ(again.DXFs.size(), 1u);
+  const std::vector<TDXFLayerHeader>& headers = again.DXFs[0].LayerHeaders;
+  ASSERT_EQ(headers.size(), switches.size() + 1);
+  for (std::size_t hidden = 0; hidden < headers.size(); ++hidden) {
+    const TDXFLayerHeader& h = headers[hidden];
+    SCOPED_TRACE(h.LayerName);
+    const std::vector<bool> read = {h.LinesVisible,   h.ArcsVisible,      h.CirclesVisible, h.SplinesVisible,
+                                    h.TextsVisible,   h.DXFPointsVisible, h.Faces3DVisible};
+    for (std::size_t k = 0; k < read.size(); ++k) EXPECT_EQ(read[k], k != hidden) << "kind " << k;
+  }
+
+  // Written by an older version: the five switches it stored, the points and faces shown.
+  TWorld older;
+  ASSERT_EQ(ReadText(older,
+                     "<DXFs><DXF><FileName>a.dxf</FileName><Layer><LayerName>A</LayerName><visible>-1</visible>"
+                     "<LinesVisible>0</LinesVisible><ArcsVisible>-1</ArcsVisible><CirclesVisible>-1</CirclesVisible>"
+                     "<SplinesVisible>-1</SplinesVisible><TextsVisible>0</TextsVisible></Layer></DXF></DXFs>"),
+            TWorldReadStatus::Ok);
+  ASSERT_EQ(older.DXFs.size(), 1u);
+  ASSERT_EQ(older.DXFs[0].LayerHeaders.size(), 1u);
+  const TDXFLayerHeader& h = older.DXFs[0].LayerHeaders[0];
+  EXPECT_FALSE(h.LinesVisible);
+  EXPECT_FALSE(h.TextsVisible);
+  EXPECT_TRUE(h.ArcsVisible);
+  EXPECT_TRUE(h.DXFPointsVisible);
+  EXPECT_TRUE(h.Faces3DVisible);
 }
 
 TEST_F(Underlays, Fonts) {

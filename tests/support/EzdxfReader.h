@@ -27,7 +27,7 @@ struct EzdxfEntity {
   double end = 0;
   std::string text;
   // Vertices, a circle's centre, an arc's centre, start and end points, a text's insertion point,
-  // a line's two ends, a 3D face's corners; all in world coordinates.
+  // a line's two ends, a point's place, a 3D face's corners; all in world coordinates.
   std::vector<std::array<double, 3>> points;
   // A plan polyline's bulges, one a vertex, and per segment the arc of its bulge as ezdxf makes
   // it: centre x, centre y, radius, start and end angle in degrees (anticlockwise); none for a
@@ -58,8 +58,8 @@ EzdxfDocument ReadDxfWithEzdxf(const std::filesystem::path& file, const std::fil
 // blocks too; a block's entity on layer "0" on the layer of its insert).
 EzdxfDocument ReadExpandedDxfWithEzdxf(const std::filesystem::path& file);
 
-// Writes a test drawing of tests/support/ezdxf_write.py ("curves", "relief") in an ezdxf
-// release ("R12", "R2000", "R2018"), as another CAD program writes it. Throws
+// Writes a test drawing of tests/support/ezdxf_write.py ("curves", "relief", "faces", "empty") in
+// an ezdxf release ("R12", "R2000", "R2018"), as another CAD program writes it. Throws
 // std::runtime_error with ezdxf's own words when it fails.
 void WriteDxfWithEzdxf(const std::string& drawing, const std::string& release,
                        const std::filesystem::path& file);

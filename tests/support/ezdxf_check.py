@@ -8,10 +8,10 @@ DXF version, the auditor's errors and fixes, the layer table with each layer's c
 screen colours ezdxf gives the colour indexes 1 to 255, and per entity of the model space
 its kind, layer, colour and geometry (polyline vertices with their elevation and thickness and,
 per segment, the arc its bulge makes; circle centres and radii; arcs with their angles; text
-insertion points and values; line ends; the corners of 3D faces), all in world coordinates.
-With --expand every block insert is replaced by the entities ezdxf places for it, inserts in
-blocks too. With a picture name the model space is also drawn to that PNG by ezdxf's drawing
-add-on on matplotlib, and the answer counts its inked pixels.
+insertion points and values; line ends; points; the corners of 3D faces), all in world
+coordinates. With --expand every block insert is replaced by the entities ezdxf places for it,
+inserts in blocks too. With a picture name the model space is also drawn to that PNG by ezdxf's
+drawing add-on on matplotlib, and the answer counts its inked pixels.
 """
 
 import json
@@ -83,6 +83,8 @@ def describe(e):
         d["end"] = math.degrees(math.atan2(end[1] - centre[1], end[0] - centre[0]))
     elif kind == "3DFACE":
         d["points"] = [point(v) for v in e.wcs_vertices()]
+    elif kind == "POINT":
+        d["points"] = [point(e.dxf.location)]
     elif kind == "TEXT":
         d["points"] = [point(e.dxf.insert)]
         d["text"] = e.dxf.text

@@ -11,7 +11,11 @@ curves  circles and arcs, outlines and lines with bulged segments, and the block
         circle, an arc and a bulged outline on layer "0") inserted as drawn, scaled by 2, turned by
         90 degrees, mirrored, and nested in the block «ПАРА».
 relief  a grid of 4 by 4 nodes 20 m apart as 3D faces on the layer «РЕЛЬЕФ», the nodes 2 to 6 m
-        high, and on the layer «ЗДАНИЯ» a closed outline ending in a half circle (a bulge of 1).
+        high, on the layer «ЗДАНИЯ» a closed outline ending in a half circle (a bulge of 1), and on
+        the layer «ОБОЗНАЧЕНИЯ» a well (a circle of 1.5 m at (50, 50)), its name (a text at
+        (44, 53)) and a spot height off the grid (a point at (75, -8, 3)).
+faces   the 3D faces of «relief» alone.
+empty   a drawing with no entity at all.
 """
 
 import sys
@@ -55,9 +59,8 @@ def curves(doc, plain):
     msp.add_blockref("ПАРА", (220, 80), dxfattribs={"layer": "Колодцы", "rotation": 30})
 
 
-def relief(doc, plain):
-    for name, colour in (("РЕЛЬЕФ", 8), ("ЗДАНИЯ", 1)):
-        doc.layers.new(name, dxfattribs={"color": colour})
+def faces(doc, plain):
+    doc.layers.new("РЕЛЬЕФ", dxfattribs={"color": 8})
     msp = doc.modelspace()
     heights = [[2, 3, 4, 5], [3, 4, 5, 6], [2, 4, 4, 3], [2, 2, 3, 4]]
 
@@ -69,10 +72,24 @@ def relief(doc, plain):
             a, b, c, d = node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)
             msp.add_3dface([a, b, c, c], dxfattribs={"layer": "РЕЛЬЕФ"})
             msp.add_3dface([a, c, d, d], dxfattribs={"layer": "РЕЛЬЕФ"})
+
+
+def relief(doc, plain):
+    for name, colour in (("ЗДАНИЯ", 1), ("ОБОЗНАЧЕНИЯ", 5)):
+        doc.layers.new(name, dxfattribs={"color": colour})
+    faces(doc, plain)
+    msp = doc.modelspace()
     outline(msp, [(12, 12, 0), (36, 12, 1), (36, 28, 0), (12, 28, 0)], True, "ЗДАНИЯ", plain)
+    msp.add_circle((50, 50), 1.5, dxfattribs={"layer": "ОБОЗНАЧЕНИЯ"})
+    msp.add_text("Колодец", dxfattribs={"layer": "ОБОЗНАЧЕНИЯ", "height": 1.5, "insert": (44, 53)})
+    msp.add_point((75, -8, 3), dxfattribs={"layer": "ОБОЗНАЧЕНИЯ"})
 
 
-DRAWINGS = {"curves": curves, "relief": relief}
+def empty(doc, plain):
+    pass
+
+
+DRAWINGS = {"curves": curves, "relief": relief, "faces": faces, "empty": empty}
 
 
 def main():
