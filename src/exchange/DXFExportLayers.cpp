@@ -283,8 +283,11 @@ void TDXFObject::MakeSoundsLayer(const std::vector<std::unique_ptr<TSoundObj>>& 
       layer.Splines.push_back(std::move(outline));
     } else if (snd->GeomTip == kSoundArea) {
       const TPolygonBody* area = snd->AreaGeometry();
-      if (area == nullptr) continue;
-      for (const auto& v : area->Verts) outline.XY.push_back(v->pnt);
+      // The outline the scene and the sheets draw: the ring of the surface's border edges, not
+      // its vertices in the order the triangulation made them. An area without one has no
+      // outline to draw.
+      if (area == nullptr || area->Perimeter.empty()) continue;
+      outline.XY = area->Perimeter;
       outline.Closed = true;
       // An area source's name stands at the centre of its box, where the scene shows it.
       if (snd->Commander != nullptr && snd->Commander->ShowSndNames && !outline.XY.empty()) {

@@ -246,12 +246,6 @@ TEST(DXFExportLayers, CalculationPointsBecomePointsWithTheirNamesAndShownValue) 
 }
 
 TEST(DXFExportLayers, SourcesBecomePointsAndOutlinesByTheirGeometry) {
-  // The area source's polygon outlives the world that holds the source.
-  auto polygon = std::make_unique<TPolygonBody>();
-  for (const TXYZ& p : {MakeXYZ(0, 0, 0), MakeXYZ(5, 0, 0), MakeXYZ(5, 5, 0)}) {
-    polygon->Verts.push_back(std::make_unique<TMyVertex>());
-    polygon->Verts.back()->pnt = p;
-  }
   TWorld world;
   TSoundCommander& commander = *world.SoundCommander;
   commander.ShowSndNames = true;
@@ -272,7 +266,8 @@ TEST(DXFExportLayers, SourcesBecomePointsAndOutlinesByTheirGeometry) {
   road.Geometry = axis;
   TSoundObj& area = add("Площадка");
   area.GeomTip = kSoundArea;
-  area.Geometry = polygon.get();
+  area.Geometry = world.AddPolygonBody({MakeXYZ(0, 0, 0), MakeXYZ(5, 0, 0), MakeXYZ(5, 5, 0)}, kPolygonSoundSurface,
+                                       MakeXYZ(0, 0, 1));
   ASSERT_NE(area.AreaGeometry(), nullptr);
   add("Скрытый").SetPointGeometry(MakeXYZ(9, 9, 9));
   commander.Sounds.back()->Visible = false;
@@ -304,8 +299,10 @@ TEST(DXFExportLayers, SourcesBecomePointsAndOutlinesByTheirGeometry) {
   ASSERT_EQ(layer.Splines[0].XY.size(), 4U);
   ExpectPoint(layer.Splines[0].XY[2], 10, 10, 1);
   EXPECT_EQ(layer.Splines[0].Thickness, 0.1);
+  // The area source's outline is its surface's border, closing at its first corner.
   EXPECT_TRUE(layer.Splines[1].Closed);
-  EXPECT_EQ(layer.Splines[1].XY.size(), 3U);
+  EXPECT_EQ(layer.Splines[1].XY, world.WPolygonBodyes.front()->Perimeter);
+  EXPECT_EQ(layer.Splines[1].XY.size(), 4U);
 }
 
 TEST(DXFExportLayers, InsolationDiagramsBecomeRaysWithTheirClockTimes) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -30,9 +31,11 @@
 #include "platform/ShellServices.h"
 #include "project/ProjectTestSupport.h"
 #include "support/EzdxfReader.h"
+#include "support/PolygonMatchers.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
 #include "support/TestPaths.h"
+#include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
@@ -243,6 +246,98 @@ TEST_F(DXFWithEzdxf, LabelsStandAtTheHeightOfWhatTheyNameAndEverySourceIsNamed) 
   }
   EXPECT_GT(lines, 0) << "the sample has line sources";
   EXPECT_GT(areas, 0) << "the sample has area sources";
+}
+
+// The area of a ring in plan, by the shoelace formula (signed: anticlockwise positive).
+double PlanArea(const std::vector<std::array<double, 3>>& ring) {
+  double twice = 0;
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    const auto& a = ring[k];
+    const auto& b = ring[(k + 1) % ring.size()];
+    twice += a[0] * b[1] - b[0] * a[1];
+  }
+  return twice / 2;
+}
+
+TAXYZ PointsOf(const EzdxfEntity& e) {
+  TAXYZ points;
+  for (const auto& p : e.points) points.push_back(MakeXYZ(p[0], p[1], p[2]));
+  return points;
+}
+
+// Every closed polyline of the file, as ezdxf reads it, is a simple ring: no edge crosses or
+// touches another. The closed outlines of the area sources enclose the plan area of their
+// surface's triangles.
+void ExpectSimpleClosedOutlines(const EzdxfDocument& doc, const TWorld& world) {
+  int closed = 0;
+  for (const EzdxfEntity& e : doc.entities) {
+    if ((e.kind != "POLYLINE" && e.kind != "LWPOLYLINE") || !e.closed) continue;
+    ++closed;
+    SCOPED_TRACE(e.layer + " outline " + std::to_string(closed));
+    EXPECT_TRUE(testsupport::SimpleRingInPlan(PointsOf(e), 1e-6));
+  }
+  EXPECT_GT(closed, 0);
+  const auto outlines = EntitiesOn(doc, "Sounds", "POLYLINE");
+  std::size_t k = 0;
+  for (const auto& snd : world.SoundCommander->Sounds) {
+    if (!snd->Visible || snd->isComplexSound || snd->GeomTip == kSoundPoint) continue;
+    ASSERT_LT(k, outlines.size());
+    const EzdxfEntity& outline = *outlines[k++];
+    if (snd->GeomTip != kSoundArea) continue;
+    SCOPED_TRACE(snd->Name);
+    EXPECT_TRUE(outline.closed);
+    // The plan area of the surface's triangles.
+    double surface = 0;
+    for (const auto& face : snd->AreaGeometry()->Faces) {
+      const TXYZ& a = face->Nodes[0].v->pnt;
+      const TXYZ& b = face->Nodes[1].v->pnt;
+      const TXYZ& c = face->Nodes[2].v->pnt;
+      surface += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    EXPECT_NEAR(std::abs(PlanArea(outline.points)), surface, 1e-6) << "the outline encloses the source's surface";
+  }
+}
+
+// The sample's car park is a rectangle in the scene and on the sheet: in the exported file it is
+// that rectangle, not a ring through the corners of its triangles in their order. So is every
+// closed outline of the sample, and of a new project with a U-shaped area source beside an
+// L-shaped building.
+TEST_F(DXFWithEzdxf, EveryClosedOutlineIsTheSimpleRingTheSceneDraws) {
+  {
+    const std::unique_ptr<TWorld> world = ReadSample();
+    TDXFObject drawing;
+    FillProjectDrawing(drawing, *world, false);
+    const EzdxfDocument doc = Written(drawing, "sample-rings.dxf");
+    SCOPED_TRACE("the sample");
+    ExpectSimpleClosedOutlines(doc, *world);
+    bool carPark = false;
+    for (const auto& snd : world->SoundCommander->Sounds) carPark = carPark || snd->Name == "Автостоянка";
+    EXPECT_TRUE(carPark);
+  }
+  TWorld world;
+  const TAXYZ u = {MakeXYZ(0, 0, 0),   MakeXYZ(60, 0, 0),  MakeXYZ(60, 40, 0), MakeXYZ(45, 40, 0),
+                   MakeXYZ(45, 15, 0), MakeXYZ(15, 15, 0), MakeXYZ(15, 40, 0), MakeXYZ(0, 40, 0)};
+  TPolygonBody* area = world.AddPolygonBody(u, kPolygonSoundSurface, MakeXYZ(0, 0, 1));
+  ASSERT_NE(area, nullptr);
+  world.SoundCommander->Sounds.push_back(std::make_unique<TSoundObj>(&world));
+  TSoundObj& snd = *world.SoundCommander->Sounds.back();
+  snd.Name = "Площадка П";
+  snd.Visible = true;
+  snd.GeomTip = kSoundArea;
+  snd.Geometry = area;
+  const TAXYZ l = {MakeXYZ(100, 0, 0),  MakeXYZ(140, 0, 0),  MakeXYZ(140, 10, 0),
+                   MakeXYZ(110, 10, 0), MakeXYZ(110, 40, 0), MakeXYZ(100, 40, 0)};
+  TBody* house = world.AddSimpleHouse(0, 9, 90, l, "Дом Г");
+  ASSERT_NE(house, nullptr);
+  house->Visible = true;
+  TDXFObject drawing;
+  FillProjectDrawing(drawing, world, false);
+  ASSERT_EQ(dxftest::LayerNamed(drawing, "Buildings")->Splines.size(), 1U);
+  const EzdxfDocument doc = Written(drawing, "new-rings.dxf");
+  SCOPED_TRACE("a new project");
+  ExpectAcceptedWithItsLayers(doc, drawing);
+  ExpectSimpleClosedOutlines(doc, world);
+  EXPECT_NEAR(std::abs(PlanArea(EntitiesOn(doc, "Buildings", "POLYLINE").at(0)->points)), 40 * 10 + 10 * 30, 1e-6);
 }
 
 // The sample's isolines exported a layer per level: each level's layer and its lines take the

@@ -42,6 +42,62 @@ inline TAXYZ Flatten(const TASimpleTr& triangles) {
   return points;
 }
 
+// Whether the closed ring through the points is simple in plan: no edge crosses or touches
+// another one, but for an edge and the next one, which share their common corner and nothing
+// else; no edge without length. A last point equal to the first is the ring closing, as CAD
+// programs take a closed polyline written so. Tolerance tol in plan.
+inline ::testing::AssertionResult SimpleRingInPlan(TAXYZ points, double tol = 1e-9) {
+  if (points.size() > 1 && std::abs(points.front().x - points.back().x) <= tol &&
+      std::abs(points.front().y - points.back().y) <= tol)
+    points.pop_back();
+  const std::size_t n = points.size();
+  if (n < 3) return ::testing::AssertionFailure() << "a ring of " << n << " points: " << ListText(points);
+  const auto cross = [](const TXYZ& o, const TXYZ& a, const TXYZ& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  // The point p lies on the segment a-b (within tol of it).
+  const auto onSegment = [&](const TXYZ& p, const TXYZ& a, const TXYZ& b) {
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length <= tol) return std::hypot(p.x - a.x, p.y - a.y) <= tol;
+    if (std::abs(cross(a, b, p)) / length > tol) return false;
+    const double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (length * length);
+    return t >= -tol / length && t <= 1 + tol / length;
+  };
+  const auto meet = [&](const TXYZ& a, const TXYZ& b, const TXYZ& c, const TXYZ& d) {
+    const double d1 = cross(c, d, a);
+    const double d2 = cross(c, d, b);
+    const double d3 = cross(a, b, c);
+    const double d4 = cross(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+    return onSegment(a, c, d) || onSegment(b, c, d) || onSegment(c, a, b) || onSegment(d, a, b);
+  };
+  const auto edgeText = [&](std::size_t i) {
+    const TXYZ& a = points[i];
+    const TXYZ& b = points[(i + 1) % n];
+    std::ostringstream os;
+    os << "edge " << i << " (" << a.x << ", " << a.y << ")-(" << b.x << ", " << b.y << ")";
+    return os.str();
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const TXYZ& a = points[i];
+    const TXYZ& b = points[(i + 1) % n];
+    if (std::hypot(b.x - a.x, b.y - a.y) <= tol)
+      return ::testing::AssertionFailure() << edgeText(i) << " has no length in " << ListText(points);
+    // The next edge shares b and nothing else: its far end is off this edge and this edge's
+    // start is off it.
+    const TXYZ& c = points[(i + 2) % n];
+    if (onSegment(c, a, b) || onSegment(a, b, c))
+      return ::testing::AssertionFailure() << edgeText(i) << " doubles back along " << edgeText((i + 1) % n)
+                                           << " in " << ListText(points);
+    for (std::size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // the closing edge is the first one's neighbour
+      if (meet(a, b, points[j], points[(j + 1) % n]))
+        return ::testing::AssertionFailure() << edgeText(i) << " meets " << edgeText(j) << " in " << ListText(points);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace testsupport
 
 #define EXPECT_POLYLINE_NEAR(actual, expected, tol) \
