@@ -7,8 +7,10 @@ class TBody;
 class TDXFObject;
 
 // The relief's surface replaced by the 3D faces of one layer of a drawing (through the body's
-// frame of surface imports); the drawing's CubeShift takes the shift of the zero point. Nothing
-// for a body other than a relief, no drawing, or a layer without faces. A failure restores the
-// relief and the world and reaches the caller; an import stopped or refused says why in the
-// outcome, which the command tells.
+// frame of surface imports); the drawing's entities move with the world's zero point. Once done,
+// the layer's faces are hidden in the drawing (they are the relief) and the drawing is raised to
+// stand above the relief's top, which the outcome tells. Nothing for a body other than a relief,
+// no drawing, or a layer without faces. A failure restores the relief, the world and the drawing
+// and reaches the caller; an import stopped or refused says why in the outcome, which the command
+// tells.
 TEditOutcome AddDxfTIN(TBody& relief, TDXFObject* DXFObject, int LayerIDX);

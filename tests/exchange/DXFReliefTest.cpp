@@ -50,13 +50,17 @@ struct DrawingWorld {
 
 TEST(DXFRelief, TheLayersFacesBecomeTheSurfaceAndALoneTriangleIsDropped) {
   DrawingWorld w;
-  EXPECT_TRUE(AddDxfTIN(*w.relief, &w.drawing, 1).done);
+  const TEditOutcome made = AddDxfTIN(*w.relief, &w.drawing, 1);
+  EXPECT_TRUE(made.done);
+  EXPECT_EQ(made.messages, std::vector<std::string>{"Треугольники слоя «RELIEF» стали рельефом и в чертеже скрыты."});
   EXPECT_TRUE(w.ui->Messages().empty());
   EXPECT_EQ(w.relief->FindVertex(MakeXYZ(85, 85, 21)), nullptr) << "the lone triangle is not part of the relief";
   for (const TXYZ& corner :
        {MakeXYZ(10, 10, 20), MakeXYZ(30, 10, 22), MakeXYZ(30, 30, 24), MakeXYZ(10, 30, 22)})
     EXPECT_NE(w.relief->FindVertex(corner), nullptr) << "the patch's border keeps its heights: " << corner.z;
-  EXPECT_EQ(w.drawing.CubeShift, MakeXYZ(0, 0, 20)) << "the zero point moved to the lowest point";
+  EXPECT_EQ(w.world.WorldZeroHeight, 20) << "the zero point moved to the lowest point";
+  EXPECT_EQ(w.drawing.CubeShift, MakeXYZ(0, 0, 0)) << "a drawing of faces alone has nothing to raise";
+  EXPECT_FALSE(w.drawing.Layers[1].Faces3DVisible) << "the faces are the relief now";
   EXPECT_TRUE(w.relief->CheckGeometry());
   // The surface still covers the world's plan without gaps.
   const double side = w.world.BoundBox[1].x - w.world.BoundBox[0].x;
@@ -178,6 +182,49 @@ TEST_P(DXFReliefOfEzdxf, ABuildingOfTheBulgedOutlineStandsOnTheRelief) {
     EXPECT_NEAR(building->BoundBox[1].x, 44, 1e-6);
     world.DeleteBody(building);
   }
+}
+
+// The relief made of the drawing's faces rises from 2 to 6 m; the drawing's outline, well, name
+// and spot height stand above it, where the plan view shows them, not under the ground at the
+// old zero. The scene lifts a drawing's entities by its height above the world's zero height
+// (CubeShift.z - WorldZeroHeight); the faces, now the relief, leave the drawing's view. Saved and
+// opened again (the drawing read afresh and raised to the zero height), it stands as high.
+TEST_P(DXFReliefOfEzdxf, TheDrawingStandsAboveTheReliefItMade) {
+  const TEditOutcome made = AddDxfTIN(*relief, &drawing, LayerIndex("РЕЛЬЕФ"));
+  ASSERT_TRUE(made.done);
+  double top = -1e300;
+  for (const auto& v : relief->Verts) top = std::max(top, v->pnt.z);
+  EXPECT_NEAR(top, 6, 1e-9) << "the highest node, as ezdxf reads it";
+  const auto drawnAt = [&](const TXYZ& p) { return p.z + drawing.CubeShift.z - world.WorldZeroHeight; };
+  int lifted = 0;
+  for (const TLayer& layer : drawing.Layers) {
+    SCOPED_TRACE(layer.LayerName);
+    const auto expectAbove = [&](const TXYZ& p) {
+      ++lifted;
+      EXPECT_GE(drawnAt(p), top + 0.1 - 1e-9) << "(" << p.x << ", " << p.y << ")";
+    };
+    for (const TSpline& s : layer.Splines)
+      for (const TXYZ& p : s.XY) expectAbove(p);
+    for (const TCircle& c : layer.Circles) expectAbove(c.Centr);
+    for (const TTextLabel& t : layer.TextLabels) expectAbove(t.p);
+    for (const TDXFPoint& p : layer.DXFPoints) expectAbove(p.p);
+  }
+  EXPECT_GE(lifted, 4) << "the outline, the well, its name and the spot height";
+  EXPECT_FALSE(drawing.Layers[static_cast<std::size_t>(LayerIndex("РЕЛЬЕФ"))].Faces3DVisible);
+  ASSERT_EQ(made.messages.size(), 1U);
+  EXPECT_EQ(made.messages[0], "Треугольники слоя «РЕЛЬЕФ» стали рельефом и в чертеже скрыты. Чертёж поднят над "
+                              "рельефом (вершина рельефа — 6 м): высота отрисовки 6.1 м, её меняет кнопка «Задать "
+                              "высоту отрисовки».");
+
+  // The project's drawing as it opens again: read from its file, raised to the zero height.
+  TDXFObject again;
+  ASSERT_TRUE(again.ReadFileUCase((dir / "relief.dxf").string()));
+  again.Shift(MakeXYZ(0, 0, world.WorldZeroHeight));
+  again.CubeShift = drawing.CubeShift;
+  for (std::size_t k = 0; k < again.Layers.size(); ++k)
+    for (std::size_t s = 0; s < again.Layers[k].Splines.size(); ++s)
+      EXPECT_NEAR(again.Layers[k].Splines[s].XY[0].z, drawing.Layers[k].Splines[s].XY[0].z, 1e-9)
+          << "drawn as high as before it was saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, DXFReliefOfEzdxf, ::testing::Values("R12", "R2000", "R2018"));

@@ -213,6 +213,8 @@ void TUnderlayTree::LayerToRelief() {
   Changed();
   RefreshDXFButtons();
   if (FillGuide) FillGuide();
+  // The drawing stands above the relief now, without the layer's faces.
+  if (DrawWorlds) DrawWorlds();
 }
 
 void TUnderlayTree::SetDrawingHeight() {
