@@ -3,8 +3,10 @@
 
 #include "exchange/GISImport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -43,6 +45,69 @@ constexpr std::size_t kNamedFailures = 20;
 bool IsPolygonKind(TGISImportKind kind) {
   return kind == TGISImportKind::Buildings || kind == TGISImportKind::Forests ||
          kind == TGISImportKind::ClosedScreens;
+}
+
+// What a shape's geometry is to the import: the kinds take lines or polygons; points, measured
+// shapes and surfaces no kind takes.
+enum class TGeometryClass { None, Points, Lines, Polygons, Other };
+
+TGeometryClass ClassOf(int shapeType) {
+  switch (shapeType) {
+    case kShpNull:
+      return TGeometryClass::None;
+    case kShpPoint:
+    case kShpMultiPoint:
+    case kShpPointZ:
+    case kShpMultiPointZ:
+    case kShpPointM:
+    case kShpMultiPointM:
+      return TGeometryClass::Points;
+    case kShpPolyLine:
+    case kShpPolyLineZ:
+      return TGeometryClass::Lines;
+    case kShpPolygon:
+    case kShpPolygonZ:
+      return TGeometryClass::Polygons;
+    default:
+      return TGeometryClass::Other;
+  }
+}
+
+// The kind the settings give a shape of that geometry; none when no kind chosen takes it.
+std::optional<TGISImportKind> KindFor(const TGISImportSettings& settings, TGeometryClass geometry) {
+  const auto takes = [geometry](TGISImportKind kind) {
+    return geometry == (IsPolygonKind(kind) ? TGeometryClass::Polygons : TGeometryClass::Lines);
+  };
+  if (takes(settings.Kind)) return settings.Kind;
+  if (settings.LineKind && takes(*settings.LineKind)) return settings.LineKind;
+  return std::nullopt;
+}
+
+// Why a shape of that type is left out when no kind chosen takes it.
+std::string LeftOutReason(int shapeType) {
+  switch (ClassOf(shapeType)) {
+    case TGeometryClass::None:
+      return "объекты без геометрии";
+    case TGeometryClass::Points:
+      return "точки (" + ShapeTypeName(shapeType) + "): по точке не строится ни один из видов объектов импорта";
+    case TGeometryClass::Lines:
+      return "линии (" + ShapeTypeName(shapeType) + "): для линий не выбран вид объектов";
+    case TGeometryClass::Polygons:
+      return "полигоны (" + ShapeTypeName(shapeType) + "): для полигонов не выбран вид объектов";
+    case TGeometryClass::Other:
+      break;
+  }
+  return "объекты типа " + ShapeTypeName(shapeType) + ": такие объекты не импортируются";
+}
+
+void CountLeftOut(std::vector<TGISLeftOut>& leftOut, const std::string& reason) {
+  for (TGISLeftOut& entry : leftOut) {
+    if (entry.Reason == reason) {
+      ++entry.Count;
+      return;
+    }
+  }
+  leftOut.push_back({1, reason});
 }
 
 std::string NamePrefix(TGISImportKind kind) {
@@ -123,11 +188,11 @@ class TProgressCloser {
   platform::IProgress& progress_;
 };
 
-// Makes the bodies of the records in one world, each kind in its subgroup of this run.
+// Makes the bodies of the records in one world, each kind in the subgroup of this run under its
+// initial group.
 class TRecordBodies {
  public:
-  TRecordBodies(TWorld& world, TGISImportKind kind, std::string subgroupName)
-      : world_(world), kind_(kind), subgroupName_(std::move(subgroupName)) {}
+  TRecordBodies(TWorld& world, std::string subgroupName) : world_(world), subgroupName_(std::move(subgroupName)) {}
 
   // What the bodies said while they were made (a screen that could not be built), in order.
   TEditOutcome told;
@@ -137,10 +202,10 @@ class TRecordBodies {
   std::string Make(const TGISShapeRecord& record) {
     if (!record.CellError.empty()) return record.CellError;
     if (record.Points.empty()) return "у объекта нет точек";
-    TBodiesGroup* group = Subgroup();
+    TBodiesGroup* group = Subgroup(record.Kind);
     TAXYZ points = record.Points;
     TAXYZ outline;
-    if (IsPolygonKind(kind_)) {
+    if (IsPolygonKind(record.Kind)) {
       if (!IsPolygonCCW2D(points)) ReversePoints(points);
       outline = RemoveSelfIntersections(points);
       if (!IsPolygonCCW2D(outline)) ReversePoints(outline);
@@ -149,14 +214,14 @@ class TRecordBodies {
     if (body == nullptr) return "тело не построено по его контуру";
     body->Name = record.Name;
     group->AddBodyToGroup(body, false);
-    if (kind_ == TGISImportKind::RoadsWithSources && AddRoadSound(*body, record.Height) == nullptr)
+    if (record.Kind == TGISImportKind::RoadsWithSources && AddRoadSound(*body, record.Height) == nullptr)
       return "источник шума дороги не создан";
     return {};
   }
 
  private:
   TBody* MakeBody(const TGISShapeRecord& record, const TAXYZ& points, const TAXYZ& outline) {
-    switch (kind_) {
+    switch (record.Kind) {
       case TGISImportKind::Roads:
       case TGISImportKind::RoadsWithSources:
         return MakeRoad(points, record.Height);
@@ -213,25 +278,25 @@ class TRecordBodies {
         [&](TPolygonBody* area) { world_.DeletePolygonBody(area); });
   }
 
-  // The subgroup of this run, made on the first record under the kind's initial group (or that
-  // group itself when no subgroup can be made).
-  TBodiesGroup* Subgroup() {
-    if (subgroup_ != nullptr) return subgroup_;
+  // The subgroup of this run under the kind's initial group, made on the group's first record
+  // (or that group itself when no subgroup can be made).
+  TBodiesGroup* Subgroup(TGISImportKind kind) {
+    const std::size_t index = GroupOfKind(kind);
+    if (const auto made = subgroups_.find(index); made != subgroups_.end()) return made->second;
     world_.MakeInitialBodiesGroups();
-    const std::size_t index = GroupOfKind(kind_);
     if (index >= world_.BodiesGroups.size() || world_.BodiesGroups[index] == nullptr) {
       throw std::runtime_error("в проекте нет группы тел для объектов этого вида");
     }
     TBodiesGroup* parent = world_.BodiesGroups[index];
-    subgroup_ = parent->MakeNewSubGroup(subgroupName_);
-    if (subgroup_ == nullptr) subgroup_ = parent;
-    return subgroup_;
+    TBodiesGroup* subgroup = parent->MakeNewSubGroup(subgroupName_);
+    if (subgroup == nullptr) subgroup = parent;
+    subgroups_[index] = subgroup;
+    return subgroup;
   }
 
   TWorld& world_;
-  TGISImportKind kind_;
   std::string subgroupName_;
-  TBodiesGroup* subgroup_ = nullptr;
+  std::map<std::size_t, TBodiesGroup*> subgroups_;
 };
 
 // The project the records go to: an open one by its place in the list, or a new one over the
@@ -284,15 +349,15 @@ bool PlaceOnWorld(const std::array<TXYZ, 2>& extents, const TWorld& world,
 
 // The records of the shapes to take: the whole layer (its selection cleared again after) or the
 // shapes of the last box.
-std::vector<TGISShapeRecord> TakeRecords(TGISLayer& layer, const TGISImportSettings& settings, int& holes) {
+TGISShapeRecords TakeRecords(TGISLayer& layer, const TGISImportSettings& settings) {
   platform::ScopedBusyCursor busy;
   if (!settings.WholeLayer) {
     layer.SelectInBox(settings.LastBBox[0], settings.LastBBox[1], settings.LastSelectMode);
-    return MakeShapeRecords(layer, settings, holes);
+    return MakeShapeRecords(layer, settings);
   }
   layer.SelectAll();
   try {
-    std::vector<TGISShapeRecord> records = MakeShapeRecords(layer, settings, holes);
+    TGISShapeRecords records = MakeShapeRecords(layer, settings);
     layer.ClearSelection();
     return records;
   } catch (...) {
@@ -302,17 +367,20 @@ std::vector<TGISShapeRecord> TakeRecords(TGISLayer& layer, const TGISImportSetti
 }
 
 // Steps 7 to 9 of a run: the records made into bodies under the progress window.
-void ProcessRecords(TWorld& target, const TGISLayer& layer, TGISImportKind kind,
-                    const std::vector<TGISShapeRecord>& records, TGISImportResult& result) {
+void ProcessRecords(TWorld& target, const TGISLayer& layer, const std::vector<TGISShapeRecord>& records,
+                    TGISImportResult& result) {
   platform::IProgress& progress = platform::UI().Progress();
   TProgressCloser closer(progress);
   progress.Init("Импорт объектов", 1, static_cast<int>(records.size()));
   progress.Show();
-  TRecordBodies bodies(target, kind, "Импорт из SHP, слой: \"" + layer.LayerFileName() + "\"");
-  // A layer of buildings only places houses, which change the relief through its frame's refit
+  TRecordBodies bodies(target, "Импорт из SHP, слой: \"" + layer.LayerFileName() + "\"");
+  // A run of buildings only places houses, which change the relief through its frame's refit
   // alone: the frame's corners are found once, not once per house.
   std::optional<TReliefFrameScope> frame;
-  if (kind == TGISImportKind::Buildings) frame.emplace(target.Relief);
+  const bool housesOnly = !records.empty() && std::all_of(records.begin(), records.end(), [](const TGISShapeRecord& r) {
+    return r.Kind == TGISImportKind::Buildings;
+  });
+  if (housesOnly) frame.emplace(target.Relief);
   for (const TGISShapeRecord& record : records) {
     std::string failure = bodies.Make(record);
     for (std::string& note : bodies.told.messages) result.Notes.push_back(std::move(note));
@@ -348,6 +416,40 @@ bool CanImportShapeType(int shapeType) {
   return !KindsOfShapeType(shapeType).empty();
 }
 
+TGISLayerKinds KindsOfLayer(const TGISLayer& layer) {
+  if (layer.ShapeType() != kShpNull) return {KindsOfShapeType(layer.ShapeType()), {}};
+  bool polygons = false;
+  bool lines = false;
+  for (const auto& [type, count] : layer.ShapeTypeCounts()) {
+    polygons = polygons || ClassOf(type) == TGeometryClass::Polygons;
+    lines = lines || ClassOf(type) == TGeometryClass::Lines;
+  }
+  const std::vector<TGISImportKind> lineKinds = KindsOfShapeType(kShpPolyLine);
+  if (polygons) return {KindsOfShapeType(kShpPolygon), lines ? lineKinds : std::vector<TGISImportKind>{}};
+  if (lines) return {lineKinds, {}};
+  return {};
+}
+
+std::string ShapeTypeName(int shapeType) {
+  switch (shapeType) {
+    case kShpNull: return "Null Shape";
+    case kShpPoint: return "Point";
+    case kShpPolyLine: return "PolyLine";
+    case kShpPolygon: return "Polygon";
+    case kShpMultiPoint: return "MultiPoint";
+    case kShpPointZ: return "PointZ";
+    case kShpPolyLineZ: return "PolyLineZ";
+    case kShpPolygonZ: return "PolygonZ";
+    case kShpMultiPointZ: return "MultiPointZ";
+    case kShpPointM: return "PointM";
+    case kShpPolyLineM: return "PolyLineM";
+    case kShpPolygonM: return "PolygonM";
+    case kShpMultiPointM: return "MultiPointM";
+    case kShpMultiPatch: return "MultiPatch";
+    default: return "тип " + std::to_string(shapeType);
+  }
+}
+
 std::string KindCaption(TGISImportKind kind) {
   switch (kind) {
     case TGISImportKind::Roads:
@@ -372,51 +474,98 @@ std::vector<std::string> FieldListItems(const TGISLayer& layer, const std::strin
   return items;
 }
 
+namespace {
+
+// The line of «Сведения о слое» naming the layer's coordinate system.
+std::string ReferenceLine(const TGISLayer& layer) {
+  if (layer.Projection().empty()) return "Система координат: не задана";
+  std::string name = layer.SpatialReferenceName().empty() ? std::string() : "«" + layer.SpatialReferenceName() + "» ";
+  if (!layer.ReferenceNamed()) {
+    return "Система координат: в файле не названа, GDAL принимает " + name + "(WKT: " + layer.Projection() + ")";
+  }
+  return "Система координат: " + name + "(WKT: " + layer.Projection() + ")";
+}
+
+std::string GeometryLine(const TGISLayer& layer) {
+  const int type = layer.ShapeType();
+  if (type != kShpNull || layer.NumShapes() == 0)
+    return "Тип геометрии: " + ShapeTypeName(type) + " (код " + std::to_string(type) + ")";
+  std::string line = "Тип геометрии: разный (код 0), объектов:";
+  const auto counts = layer.ShapeTypeCounts();
+  for (std::size_t k = 0; k < counts.size(); ++k)
+    line += (k == 0 ? " " : ", ") + ShapeTypeName(counts[k].first) + " — " + std::to_string(counts[k].second);
+  return line;
+}
+
+}  // namespace
+
 std::vector<std::string> LayerInfoLines(const TGISLayer& layer) {
   const auto& box = layer.Extents();
-  std::vector<std::string> lines{"projection: " + layer.Projection(),
-                                 "shape type = " + std::to_string(layer.ShapeType()),
+  std::vector<std::string> lines{ReferenceLine(layer),
+                                 GeometryLine(layer),
                                  "Xmin=" + FloatToStr(box[0].x),
                                  "Xmax=" + FloatToStr(box[1].x),
                                  "Ymin=" + FloatToStr(box[0].y),
                                  "Ymax=" + FloatToStr(box[1].y)};
   const int shown = std::min(layer.NumShapes(), kInfoShapes);
   for (int i = 0; i < shown; ++i) {
-    std::string line = "shp: " + layer.Shape(i).Text + " <|> db: ";
-    for (int f = 0; f < layer.NumFields(); ++f) line += layer.FieldNames()[static_cast<std::size_t>(f)] + "=" + layer.CellValue(f, i) + "|";
+    std::string line = "Объект " + std::to_string(i + 1) + ": " + layer.Shape(i).Text + "; поля: ";
+    for (int f = 0; f < layer.NumFields(); ++f)
+      line += layer.FieldNames()[static_cast<std::size_t>(f)] + "=" + layer.CellValue(f, i) + "|";
     lines.push_back(std::move(line));
   }
   lines.push_back("Координаты: " + JudgeLayerCoordinates(layer).Reason + ".");
   return lines;
 }
 
-std::vector<TGISShapeRecord> MakeShapeRecords(const TGISLayer& layer, const TGISImportSettings& settings,
-                                              int& holesSkipped) {
+TGISShapeRecords MakeShapeRecords(const TGISLayer& layer, const TGISImportSettings& settings) {
   const double heightConstant = ConstantOf(settings.HeightField, settings.HeightText);
   const double baseConstant = ConstantOf(settings.BaseField, settings.BaseText);
-  const std::string prefix = NamePrefix(settings.Kind);
-  std::vector<TGISShapeRecord> records;
+  TGISShapeRecords taken;
+  // Records are numbered by their kind: the third building of a layer is "здание #3".
+  std::map<TGISImportKind, int> numbers;
   for (int i = 0; i < layer.NumShapes(); ++i) {
     if (!layer.ShapeSelected(i)) continue;
-    for (const TGISPart* part : RecordParts(layer.Shape(i), holesSkipped)) {
+    const int type = layer.ShapeTypeOf(i);
+    const std::optional<TGISImportKind> kind = KindFor(settings, ClassOf(type));
+    if (!kind) {
+      CountLeftOut(taken.LeftOut, LeftOutReason(type));
+      continue;
+    }
+    for (const TGISPart* part : RecordParts(layer.Shape(i), taken.HolesSkipped)) {
       TGISShapeRecord record;
+      record.Kind = *kind;
       record.Shape = i;
-      const int n = static_cast<int>(records.size()) + 1;
-      record.Name = settings.NameField > 0 ? layer.CellValue(settings.NameField - 1, i) : prefix + "#" + std::to_string(n);
+      const int n = ++numbers[*kind];
+      record.Name =
+          settings.NameField > 0 ? layer.CellValue(settings.NameField - 1, i) : NamePrefix(*kind) + "#" + std::to_string(n);
       record.Height = ValueOf(layer, settings.HeightField, heightConstant, i, record.CellError);
       record.BaseHeight = ValueOf(layer, settings.BaseField, baseConstant, i, record.CellError);
       if (part != nullptr) record.Points = part->Points;
-      records.push_back(std::move(record));
+      taken.Records.push_back(std::move(record));
     }
   }
-  return records;
+  return taken;
 }
 
-std::string ImportReport(int processed, const std::vector<TGISImportFailure>& failures, int holesSkipped) {
+namespace {
+
+std::string LeftOutLines(const std::vector<TGISLeftOut>& leftOut) {
+  std::string text;
+  for (const TGISLeftOut& entry : leftOut)
+    text += "\nПропущено объектов: " + std::to_string(entry.Count) + " — " + entry.Reason;
+  return text;
+}
+
+}  // namespace
+
+std::string ImportReport(int processed, const std::vector<TGISImportFailure>& failures, int holesSkipped,
+                         const std::vector<TGISLeftOut>& leftOut) {
   const int failed = static_cast<int>(failures.size());
   std::string text = failed > 0 ? "Не удалось импортировать:" + std::to_string(failed) +
                                       ". Успешно импортировано: " + std::to_string(processed - failed)
                                 : "Импортировано объектов: " + std::to_string(processed);
+  text += LeftOutLines(leftOut);
   if (holesSkipped > 0) text += "\nПропущено отверстий в полигонах: " + std::to_string(holesSkipped);
   if (failed > 0) text += "\nНе импортированы:";
   for (std::size_t k = 0; k < failures.size() && k < kNamedFailures; ++k) {
@@ -425,6 +574,10 @@ std::string ImportReport(int processed, const std::vector<TGISImportFailure>& fa
   }
   if (failures.size() > kNamedFailures) text += "\nи ещё " + std::to_string(failures.size() - kNamedFailures);
   return text;
+}
+
+std::string NothingToImport(const TGISLayer& layer, const std::vector<TGISLeftOut>& leftOut) {
+  return "Из слоя «" + layer.LayerFileName() + "» ничего не импортировано." + LeftOutLines(leftOut);
 }
 
 namespace {
@@ -443,26 +596,75 @@ std::string ReferenceText(const TGISLayer& layer) {
                                               : "слоя «" + layer.SpatialReferenceName() + "»";
 }
 
+bool WithinDegrees(const std::array<TXYZ, 2>& box) {
+  return std::abs(box[0].x) <= kLargestLongitude && std::abs(box[1].x) <= kLargestLongitude &&
+         std::abs(box[0].y) <= kLargestLatitude && std::abs(box[1].y) <= kLargestLatitude;
+}
+
+// The judgement of a layer that names no coordinate system: by its extent, else by the answer.
+TGISCoordinates JudgeUnnamedCoordinates(const TGISLayer& layer) {
+  const std::array<TXYZ, 2>& box = layer.Extents();
+  const std::string unnamed = layer.Projection().empty()
+                                  ? "у слоя нет системы координат"
+                                  : "файл слоя не называет системы координат (GDAL принимает для него " +
+                                        (layer.SpatialReferenceName().empty() ? std::string("градусы")
+                                                                              : layer.SpatialReferenceName()) +
+                                        " по правилу формата, каковы бы ни были числа)";
+  const std::string extent = "протяжённость слоя (" + ExtentText(box) + ")";
+  if (!WithinDegrees(box)) {
+    return {false, false,
+            unnamed + ", а " + extent + " выходит за ±180 по X или ±90 по Y и градусами быть не может: " +
+                "координаты взяты в метрах"};
+  }
+  const std::string either = unnamed + ", а " + extent + " годится и для метров, и для градусов";
+  const std::optional<bool>& degrees = layer.DegreesAnswer();
+  if (!degrees) return {false, true, either + ": метры это или градусы, не решено"};
+  if (*degrees) return {true, false, either + ": по ответу пользователя координаты — градусы"};
+  return {false, false, either + ": по ответу пользователя координаты взяты в метрах"};
+}
+
+// The layer holds shapes some kind of the import takes.
+bool HoldsSomethingToImport(const TGISLayer& layer) {
+  return !KindsOfLayer(layer).Main.empty();
+}
+
+// The shapes of a layer none of whose shapes any kind takes, counted by why.
+std::vector<TGISLeftOut> LeftOutOfLayer(const TGISLayer& layer) {
+  std::vector<TGISLeftOut> leftOut;
+  for (int i = 0; i < layer.NumShapes(); ++i) CountLeftOut(leftOut, LeftOutReason(layer.ShapeTypeOf(i)));
+  return leftOut;
+}
+
 }  // namespace
 
 TGISCoordinates JudgeLayerCoordinates(const TGISLayer& layer) {
   const std::array<TXYZ, 2>& box = layer.Extents();
-  if (layer.Projection().empty()) return {false, "у слоя нет системы координат, координаты взяты в метрах"};
+  if (!layer.ReferenceNamed()) return JudgeUnnamedCoordinates(layer);
   if (!layer.Geographic()) {
-    return {false,
+    return {false, false,
             "система координат " + ReferenceText(layer) + " задана в метрах, координаты взяты в метрах"};
   }
-  const bool withinDegrees = std::abs(box[0].x) <= kLargestLongitude &&
-                             std::abs(box[1].x) <= kLargestLongitude &&
-                             std::abs(box[0].y) <= kLargestLatitude && std::abs(box[1].y) <= kLargestLatitude;
-  if (!withinDegrees) {
-    return {false, "система координат " + ReferenceText(layer) +
-                       " говорит о градусах, но протяжённость слоя (" + ExtentText(box) +
-                       ") выходит за ±180 по X или ±90 по Y и градусами быть не может: " +
-                       "координаты взяты в метрах"};
+  if (!WithinDegrees(box)) {
+    return {false, false,
+            "система координат " + ReferenceText(layer) + " говорит о градусах, но протяжённость слоя (" +
+                ExtentText(box) + ") выходит за ±180 по X или ±90 по Y и градусами быть не может: " +
+                "координаты взяты в метрах"};
   }
-  return {true, "система координат " + ReferenceText(layer) + " задана в градусах, и протяжённость слоя (" +
-                    ExtentText(box) + ") лежит в пределах ±180 по X и ±90 по Y: координаты — градусы"};
+  return {true, false,
+          "система координат " + ReferenceText(layer) + " задана в градусах, и протяжённость слоя (" +
+              ExtentText(box) + ") лежит в пределах ±180 по X и ±90 по Y: координаты — градусы"};
+}
+
+std::string LayerUnitsQuestion(const TGISLayer& layer) {
+  return "Слой «" + layer.LayerFileName() + "» не называет системы координат, а его числа (" +
+         ExtentText(layer.Extents()) + ") могут быть и метрами, и градусами долготы и широты.\n" +
+         "Это градусы?\n«Да» — градусы: такой слой не импортируется, его нужно перепроецировать в метры; " +
+         "«Нет» — метры: слой импортируется как есть.";
+}
+
+void SettleLayerUnits(TGISLayer& layer) {
+  if (!JudgeLayerCoordinates(layer).Undecided || !HoldsSomethingToImport(layer)) return;
+  layer.AnswerDegrees(platform::AskYes(LayerUnitsQuestion(layer)));
 }
 
 std::string GeographicLayerRefusal(const TGISLayer& layer) {
@@ -488,16 +690,29 @@ std::string FarLayerQuestion(const std::array<TXYZ, 2>& extents, const std::arra
 
 TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell) {
   TGISImportResult result;
-  if (!CanImportShapeType(layer.ShapeType())) return result;
+  if (!HoldsSomethingToImport(layer)) {
+    result.LeftOut = LeftOutOfLayer(layer);
+    result.Message = NothingToImport(layer, result.LeftOut);
+    return result;
+  }
+  SettleLayerUnits(layer);
   if (JudgeLayerCoordinates(layer).Degrees) {
     result.Message = GeographicLayerRefusal(layer);
     return result;
   }
   std::vector<TGISShapeRecord> records;
   try {
-    records = TakeRecords(layer, settings, result.HolesSkipped);
+    TGISShapeRecords taken = TakeRecords(layer, settings);
+    records = std::move(taken.Records);
+    result.HolesSkipped = taken.HolesSkipped;
+    result.LeftOut = std::move(taken.LeftOut);
   } catch (const EConvertError& error) {
     result.Message = error.what();
+    return result;
+  }
+  // Shapes were taken and every one left out: nothing to make, no project to make it in.
+  if (records.empty() && !result.LeftOut.empty()) {
+    result.Message = NothingToImport(layer, result.LeftOut);
     return result;
   }
   try {
@@ -509,7 +724,7 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
       return result;
     }
     result.Started = true;
-    ProcessRecords(*result.Target, layer, settings.Kind, records, result);
+    ProcessRecords(*result.Target, layer, records, result);
     if (result.Processed > 0) result.Target->Saved = false;
     result.Target->ReBuildMirrors();
   } catch (const std::exception& error) {
@@ -518,7 +733,7 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
                      ". Успешно импортировано: " + std::to_string(result.Processed - result.Failed);
     return result;
   }
-  result.Message = ImportReport(result.Processed, result.Failures, result.HolesSkipped);
+  result.Message = ImportReport(result.Processed, result.Failures, result.HolesSkipped, result.LeftOut);
   shell.ShowInObjectTree(result.Target);
   return result;
 }

@@ -28,6 +28,17 @@ enum class TGISImportKind { Roads, RoadsWithSources, Screens, Buildings, Forests
 // The kinds offered for a shape type, in list order; none for a type that is not imported.
 std::vector<TGISImportKind> KindsOfShapeType(int shapeType);
 bool CanImportShapeType(int shapeType);
+
+// What the window offers for a layer: the kinds of «Результат импорта» (the kinds of its
+// polygons, else of its lines) and, for a layer that holds both polygons and lines, the kinds of
+// its lines as well. A layer of one type is offered the kinds of its type.
+struct TGISLayerKinds {
+  std::vector<TGISImportKind> Main;
+  std::vector<TGISImportKind> Lines;
+};
+TGISLayerKinds KindsOfLayer(const TGISLayer& layer);
+// The first item of the list of the lines' kinds: the lines are left out.
+inline constexpr const char* kLinesNotImportedItem = "не импортировать";
 // "дороги", "дороги + источники шума", "Экраны", "здания", "лесополосы", "замкнутые экраны".
 std::string KindCaption(TGISImportKind kind);
 
@@ -40,13 +51,23 @@ inline constexpr const char* kNewProjectItem = "новый проект";
 inline constexpr const char* kImportAborted = "Импорт прерван.";
 // Whether a layer's coordinates are degrees of longitude and latitude, judged by its spatial
 // reference and its extent: a reference in degrees says so only while every x lies within ±180
-// and every y within ±90 (GDAL gives a GeoJSON without a reference WGS 84, whatever its numbers).
-// Reason says in Russian what the judgement rests on.
+// and every y within ±90. A layer that names no coordinate system (a GeoJSON without "crs",
+// which GDAL takes for WGS 84 whatever its numbers, or a file without any) is metres when its
+// extent cannot be degrees; within ±180 and ±90 it could be either, and the person's answer
+// (TGISLayer::DegreesAnswer) decides; Undecided while there is none. Reason says in Russian what
+// the judgement rests on.
 struct TGISCoordinates {
   bool Degrees = false;
+  bool Undecided = false;
   std::string Reason;
 };
 TGISCoordinates JudgeLayerCoordinates(const TGISLayer& layer);
+// The question whether the numbers of an undecided layer are degrees («Да») or metres («Нет»).
+std::string LayerUnitsQuestion(const TGISLayer& layer);
+// Asks the person (the platform's question service) whether an undecided layer that holds
+// something to import is in degrees, and keeps the answer in the layer; nothing for a layer that
+// is decided or holds nothing to import.
+void SettleLayerUnits(TGISLayer& layer);
 
 // A layer in degrees is refused: the program takes coordinates as metres and never reprojects.
 std::string GeographicLayerRefusal(const TGISLayer& layer);
@@ -59,13 +80,19 @@ std::string FarLayerQuestion(const std::array<TXYZ, 2>& extents, const std::arra
 // for field k - 1.
 std::vector<std::string> FieldListItems(const TGISLayer& layer, const std::string& firstItem);
 
-// The lines of the "Info" box for a layer: projection, shape type, extents and up to eleven
-// shapes with their cells, then how its coordinates are taken and why.
+// The lines of «Сведения о слое» for a layer: its coordinate system, its geometry type (the
+// shapefile's names and codes; a layer of several types counts its shapes of each), extents and
+// up to eleven shapes as WKT with their cells, then how its coordinates are taken and why.
 std::vector<std::string> LayerInfoLines(const TGISLayer& layer);
+// The shapefile's name of a shape-type code ("Polygon", "PolyLineZ", "MultiPatch").
+std::string ShapeTypeName(int shapeType);
 
 // The settings of one import, as the window shows them.
 struct TGISImportSettings {
+  // What the shapes of the kind's geometry become (polygons or lines).
   TGISImportKind Kind = TGISImportKind::Roads;
+  // A layer of polygons and lines: what its lines become; none: they are left out.
+  std::optional<TGISImportKind> LineKind;
   // Items of the field lists (0: generated names, or the constant of the edit).
   int NameField = 0;
   int HeightField = 0;
@@ -82,6 +109,8 @@ struct TGISImportSettings {
 
 // One record: a line part, or a polygon's outer ring, of a shape taken.
 struct TGISShapeRecord {
+  // What it becomes.
+  TGISImportKind Kind = TGISImportKind::Roads;
   std::string Name;
   double Height = 0;
   double BaseHeight = 0;
@@ -100,10 +129,22 @@ struct TGISImportFailure {
   std::string Reason;
 };
 
-// The records of the selected shapes in shape order; holes of polygons are left out and counted.
+// Shapes taken but left out by their geometry: how many, and why.
+struct TGISLeftOut {
+  int Count = 0;
+  std::string Reason;
+};
+
+// What the selected shapes give: the records in shape order, each shape by its own geometry
+// (a polygon by the polygons' kind, a line by the lines'); the holes of polygons left out and
+// counted; the shapes whose geometry no kind chosen takes, counted by their reason.
+struct TGISShapeRecords {
+  std::vector<TGISShapeRecord> Records;
+  int HolesSkipped = 0;
+  std::vector<TGISLeftOut> LeftOut;
+};
 // Throws EConvertError for a constant that is in use and does not convert.
-std::vector<TGISShapeRecord> MakeShapeRecords(const TGISLayer& layer, const TGISImportSettings& settings,
-                                              int& holesSkipped);
+TGISShapeRecords MakeShapeRecords(const TGISLayer& layer, const TGISImportSettings& settings);
 
 // What the import needs of the main window.
 class IGISImportShell {
@@ -133,16 +174,22 @@ struct TGISImportResult {
   int Processed = 0;
   int Failed = 0;
   int HolesSkipped = 0;
+  std::vector<TGISLeftOut> LeftOut;
   std::vector<TGISImportFailure> Failures;
   // What the objects said while they were made (a screen not built), told in order before Message.
   std::vector<std::string> Notes;
-  // What the command tells when the run ends: the refusal, the stop, the error, or the closing
-  // report (ImportReport); empty for a layer of shapes that cannot be imported.
+  // What the command tells when the run ends: the refusal, the stop, the error, the closing
+  // report (ImportReport), or for a layer of shapes none of which can be imported, why
+  // (NothingToImport).
   std::string Message;
 };
 
-// The closing message of a run: the counts, then the failed objects named (the first twenty).
-std::string ImportReport(int processed, const std::vector<TGISImportFailure>& failures, int holesSkipped);
+// The closing message of a run: the counts, the shapes left out by their geometry with their
+// reasons, then the failed objects named (the first twenty).
+std::string ImportReport(int processed, const std::vector<TGISImportFailure>& failures, int holesSkipped,
+                         const std::vector<TGISLeftOut>& leftOut = {});
+// What is told of a layer none of whose shapes the import takes, naming what it holds and why.
+std::string NothingToImport(const TGISLayer& layer, const std::vector<TGISLeftOut>& leftOut);
 
 // The import of the layer with the settings. Any error after the records were taken ends the run
 // with the message "Импорт прерван из-за ошибки: <reason>. Успешно импортировано: <n>"; the

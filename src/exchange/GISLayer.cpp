@@ -85,10 +85,31 @@ const std::string& TGISLayer::CellValue(int field, int shape) const {
   return cells_.at(static_cast<std::size_t>(shape)).at(static_cast<std::size_t>(field));
 }
 
-void TGISLayer::SetProjection(std::string projection, bool geographic, std::string referenceName) {
+void TGISLayer::SetProjection(std::string projection, bool geographic, std::string referenceName,
+                              bool referenceAssumed) {
   projection_ = std::move(projection);
   geographic_ = geographic;
   referenceName_ = std::move(referenceName);
+  referenceAssumed_ = referenceAssumed;
+}
+
+int TGISLayer::ShapeTypeOf(int index) const {
+  const int own = Shape(index).Type;
+  return own != kShpNull ? own : shapeType_;
+}
+
+std::vector<std::pair<int, int>> TGISLayer::ShapeTypeCounts() const {
+  std::vector<std::pair<int, int>> counts;
+  for (int i = 0; i < NumShapes(); ++i) {
+    const int type = ShapeTypeOf(i);
+    const auto it = std::find_if(counts.begin(), counts.end(), [type](const auto& c) { return c.first == type; });
+    if (it != counts.end()) {
+      ++it->second;
+    } else {
+      counts.emplace_back(type, 1);
+    }
+  }
+  return counts;
 }
 
 void TGISLayer::ComputeExtents() {

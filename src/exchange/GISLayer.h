@@ -13,8 +13,10 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GeometryTypes.h"
@@ -54,6 +56,9 @@ struct TGISShape {
   std::vector<TGISPart> Parts;
   // The shape's text form (WKT).
   std::string Text;
+  // The shape-type code of the shape's own geometry (kShpNull without one, or when not known:
+  // then the layer's).
+  int Type = kShpNull;
 };
 
 // How a box takes shapes: those it touches, or those wholly inside it.
@@ -74,6 +79,11 @@ class TGISLayer {
   // The file name without its folder, with its extension.
   std::string LayerFileName() const;
   int ShapeType() const { return shapeType_; }
+  // The shape-type code of one shape: its own geometry's, the layer's when it has none recorded.
+  int ShapeTypeOf(int index) const;
+  // The shape-type codes of the layer's shapes with the number of shapes of each, in the order
+  // they first come.
+  std::vector<std::pair<int, int>> ShapeTypeCounts() const;
   // Lower-left and upper-right corner in plan (z 0); all 0 for a layer without shapes.
   const std::array<TXYZ, 2>& Extents() const { return extents_; }
   // The projection as WKT; empty when the source names none.
@@ -82,6 +92,13 @@ class TGISLayer {
   bool Geographic() const { return geographic_; }
   // The name of the layer's spatial reference as GDAL knows it ("WGS 84"); empty without one.
   const std::string& SpatialReferenceName() const { return referenceName_; }
+  // The file names the coordinate system of its numbers. A GeoJSON file without a "crs" member
+  // names none: GDAL gives it WGS 84 by the format's rule, whatever its numbers are.
+  bool ReferenceNamed() const { return !projection_.empty() && !referenceAssumed_; }
+  // The person's answer whether the numbers of a layer that names no coordinate system are
+  // degrees (true) or metres (false); none until asked.
+  const std::optional<bool>& DegreesAnswer() const { return degreesAnswer_; }
+  void AnswerDegrees(bool degrees) { degreesAnswer_ = degrees; }
 
   const std::vector<std::string>& FieldNames() const { return fieldNames_; }
   int NumFields() const { return static_cast<int>(fieldNames_.size()); }
@@ -103,7 +120,8 @@ class TGISLayer {
   void SelectInBox(const TXYZ& Min, const TXYZ& Max, unsigned mode);
 
  private:
-  void SetProjection(std::string projection, bool geographic, std::string referenceName = {});
+  void SetProjection(std::string projection, bool geographic, std::string referenceName = {},
+                     bool referenceAssumed = false);
   void SetExtents(const std::array<TXYZ, 2>& extents) { extents_ = extents; }
   // The extents from the shapes' points.
   void ComputeExtents();
@@ -115,6 +133,8 @@ class TGISLayer {
   std::string projection_;
   bool geographic_ = false;
   std::string referenceName_;
+  bool referenceAssumed_ = false;
+  std::optional<bool> degreesAnswer_;
   std::vector<std::string> fieldNames_;
   std::vector<TGISShape> shapes_;
   std::vector<std::vector<std::string>> cells_;

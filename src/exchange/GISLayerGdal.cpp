@@ -1,6 +1,7 @@
 // Reading a layer of a GIS file through GDAL: the first layer of the source, its features in
 // iteration order (shape i is the i-th feature), each read once.
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
 
@@ -85,10 +86,19 @@ void AddParts(OGRGeometryH g, bool withZ, std::vector<TGISPart>& parts) {
   }
 }
 
-TGISShape ShapeOf(OGRGeometryH geometry, bool withZ) {
+bool TypeWithZ(int shapeType) {
+  return shapeType == kShpPolyLineZ || shapeType == kShpPolygonZ || shapeType == kShpPointZ ||
+         shapeType == kShpMultiPointZ || shapeType == kShpMultiPatch;
+}
+
+// A shape of the layer: z kept when the layer's type has z, or, in a layer of mixed types, when
+// the shape's own type has.
+TGISShape ShapeOf(OGRGeometryH geometry, int layerType) {
   TGISShape shape;
   if (geometry == nullptr) return shape;
   const auto& gdal = Gdal();
+  shape.Type = ShapeTypeOfGeometryType(gdal.G_GetGeometryType(geometry));
+  const bool withZ = TypeWithZ(layerType != kShpNull ? layerType : shape.Type);
   shape.Text = platform::TakeGdalText([&] {
     char* wkt = nullptr;
     gdal.G_ExportToIsoWkt(geometry, &wkt);
@@ -105,6 +115,36 @@ TGISShape ShapeOf(OGRGeometryH geometry, bool withZ) {
 bool IsUndefinedReference(OGRSpatialReferenceH srs) {
   const char* name = Gdal().SRS_GetName(srs);
   return name != nullptr && std::string_view(name).rfind("Undefined ", 0) == 0;
+}
+
+// Whether a GeoJSON file names its coordinate system: a "crs" member of the top object that is
+// not null. Without one GDAL gives the layer WGS 84, as the format's rule says, whatever the
+// numbers are. A file GDAL read but this reading cannot is taken as naming none.
+bool GeoJsonNamesReference(const std::string& fileName) {
+  std::string text;
+  if (!Gdal().ReadVirtualFile(fileName, text)) return false;
+  bool named = false;
+  bool atCrs = false;
+  // Only the top object's members matter: everything read is dropped as soon as it is read.
+  const nlohmann::json::parser_callback_t look = [&](int depth, nlohmann::json::parse_event_t event,
+                                                     nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (depth != 1) return false;
+    if (event == Event::key) {
+      atCrs = parsed == "crs";
+    } else if (atCrs && (event == Event::object_start || event == Event::array_start)) {
+      named = true;
+    } else if (atCrs && event == Event::value) {
+      named = !parsed.is_null();
+    }
+    return false;
+  };
+  try {
+    static_cast<void>(nlohmann::json::parse(text, look));
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+  return named;
 }
 
 }  // namespace
@@ -140,8 +180,6 @@ class TGISLayerReader {
     if (source == nullptr) throw EGISLayerError(gdal.LastError("Не удалось прочитать слой файла \"" + fileName + "\""));
 
     const int shapeType = ShapeTypeOfGeometryType(gdal.L_GetGeomType(source));
-    const bool withZ = shapeType == kShpPolyLineZ || shapeType == kShpPolygonZ || shapeType == kShpPointZ ||
-                       shapeType == kShpMultiPointZ || shapeType == kShpMultiPatch;
     OGRFeatureDefnH definition = gdal.L_GetLayerDefn(source);
     std::vector<std::string> fields;
     for (int f = 0; f < gdal.FD_GetFieldCount(definition); ++f) {
@@ -153,7 +191,7 @@ class TGISLayerReader {
     std::vector<std::vector<std::string>> cells;
     gdal.L_ResetReading(source);
     while (platform::TGdalFeature feature{gdal.L_GetNextFeature(source)}) {
-      shapes.push_back(ShapeOf(gdal.F_GetGeometryRef(feature.get()), withZ));
+      shapes.push_back(ShapeOf(gdal.F_GetGeometryRef(feature.get()), shapeType));
       std::vector<std::string> row;
       row.reserve(fields.size());
       for (int f = 0; f < static_cast<int>(fields.size()); ++f) row.emplace_back(gdal.F_GetFieldAsString(feature.get(), f));
@@ -170,7 +208,10 @@ class TGISLayerReader {
       char* wkt = nullptr;
       gdal.SRS_ExportToWkt(srs, &wkt);
       const char* name = gdal.SRS_GetName(srs);
-      layer->SetProjection(platform::TakeGdalText(wkt), gdal.SRS_IsGeographic(srs) != 0, name != nullptr ? name : "");
+      const char* driver = gdal.GetDriverShortName(gdal.GetDatasetDriver(dataset.get()));
+      const bool assumed = driver != nullptr && std::string_view(driver) == "GeoJSON" && !GeoJsonNamesReference(fileName);
+      layer->SetProjection(platform::TakeGdalText(wkt), gdal.SRS_IsGeographic(srs) != 0, name != nullptr ? name : "",
+                           assumed);
     }
     return layer;
   }

@@ -48,6 +48,8 @@ class TGdalLoader {
     Bind(api_.Close, "GDALClose");
     Bind(api_.DatasetGetLayerCount, "GDALDatasetGetLayerCount");
     Bind(api_.DatasetGetLayer, "GDALDatasetGetLayer");
+    Bind(api_.GetDatasetDriver, "GDALGetDatasetDriver");
+    Bind(api_.GetDriverShortName, "GDALGetDriverShortName");
     Bind(api_.GetLastErrorMsg, "CPLGetLastErrorMsg");
     Bind(api_.ErrorReset, "CPLErrorReset");
     Bind(api_.GetLastErrorType, "CPLGetLastErrorType");

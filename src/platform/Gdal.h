@@ -31,6 +31,8 @@ struct TGdalApi {
   decltype(&GDALClose) Close;
   decltype(&GDALDatasetGetLayerCount) DatasetGetLayerCount;
   decltype(&GDALDatasetGetLayer) DatasetGetLayer;
+  decltype(&GDALGetDatasetDriver) GetDatasetDriver;
+  decltype(&GDALGetDriverShortName) GetDriverShortName;
   decltype(&CPLGetLastErrorMsg) GetLastErrorMsg;
   decltype(&CPLErrorReset) ErrorReset;
   decltype(&CPLGetLastErrorType) GetLastErrorType;

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -399,6 +400,8 @@ struct OgrinfoLayer {
   std::array<double, 4> extent{};
   std::string crsKind;
   std::string crsName;
+  std::string geometry;
+  int features = 0;
 };
 
 OgrinfoLayer Ogrinfo(const std::filesystem::path& file) {
@@ -408,62 +411,163 @@ OgrinfoLayer Ogrinfo(const std::filesystem::path& file) {
   if (!answer.at("extent").is_null()) layer.extent = answer.at("extent").get<std::array<double, 4>>();
   layer.crsKind = answer.at("crs_kind").get<std::string>();
   layer.crsName = answer.at("crs_name").get<std::string>();
+  layer.geometry = answer.at("geometry").get<std::string>();
+  layer.features = answer.at("features").get<int>();
   return layer;
 }
 
-// GDAL takes a GeoJSON without a coordinate system for WGS 84 (ogrinfo says so too). A layer in
-// local metres, x from 20 to 200, cannot be degrees: it is imported, and the window's box says
-// that its extent, not its system, decided. A GeoJSON at real longitudes and latitudes is still
-// refused, saying that both its system and its extent decided.
-TEST_F(GISImportTest, AGeoJsonInLocalMetresIsImportedAndOneInDegreesRefused) {
+// A GeoJSON file as a person's other program writes it: the features' geometries (GeoJSON
+// objects), each with the fields NAME and H, and the "crs" member given (none without).
+std::string GeoJson(const std::vector<std::string>& geometries, const std::string& crs = {}) {
+  std::string text = "{\"type\": \"FeatureCollection\",";
+  if (!crs.empty()) text += "\"crs\": " + crs + ",";
+  text += "\"features\": [";
+  for (std::size_t k = 0; k < geometries.size(); ++k) {
+    text += std::string(k == 0 ? "" : ",") + "{\"type\": \"Feature\", \"properties\": {\"NAME\": \"f" +
+            std::to_string(k + 1) + "\", \"H\": \"7\"}, \"geometry\": " + geometries[k] + "}";
+  }
+  return text + "]}";
+}
+
+// GDAL takes a GeoJSON without a coordinate system for WGS 84 (ogrinfo says so too), whatever its
+// numbers. A layer in local metres, x from 20 to 200, cannot be degrees: it is imported without a
+// question, and the window's box says that its extent decided. A survey of 10...80 by 10...60 m
+// could be either: the person is asked, and the answer decides, «Нет» metres (imported), «Да»
+// degrees (refused as before). A GeoJSON that names WGS 84 in its "crs" member is degrees by its
+// system and extent, refused without a question.
+TEST_F(GISImportTest, ALayerNamingNoCoordinateSystemIsMetresByItsExtentOrByTheAnswer) {
+  const std::string crs84 = R"({"type": "name", "properties": {"name": "urn:ogc:def:crs:OGC:1.3:CRS84"}})";
   struct Case {
     const char* file;
-    const char* wkt;
+    std::string text;
+    std::optional<platform::Answer> answer;
     bool degrees;
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"local.geojson", "LINESTRING (20 10,200 80)", false,
-       "говорит о градусах, но протяжённость слоя (X от 20 до 200, Y от 10 до 80) выходит за ±180"},
-      {"map.geojson", "LINESTRING (37.6 55.7,37.61 55.71)", true,
-       "задана в градусах, и протяжённость слоя (X от 37.6 до 37.61, Y от 55.7 до 55.71) лежит в пределах"},
+      {"local.geojson", GeoJson({R"({"type": "LineString", "coordinates": [[20, 10], [200, 80]]})"}), std::nullopt,
+       false,
+       "файл слоя не называет системы координат (GDAL принимает для него WGS 84 по правилу формата, каковы бы ни "
+       "были числа), а протяжённость слоя (X от 20 до 200, Y от 10 до 80) выходит за ±180 по X или ±90 по Y и "
+       "градусами быть не может: координаты взяты в метрах"},
+      {"survey.geojson", GeoJson({R"({"type": "LineString", "coordinates": [[10, 10], [80, 60]]})"}),
+       platform::Answer::No, false,
+       "а протяжённость слоя (X от 10 до 80, Y от 10 до 60) годится и для метров, и для градусов: по ответу "
+       "пользователя координаты взяты в метрах"},
+      {"map.geojson", GeoJson({R"({"type": "LineString", "coordinates": [[37.6, 55.7], [37.61, 55.71]]})"}),
+       platform::Answer::Yes, true, "годится и для метров, и для градусов: по ответу пользователя координаты — градусы"},
+      {"named.geojson", GeoJson({R"({"type": "LineString", "coordinates": [[37.6, 55.7], [37.61, 55.71]]})"}, crs84),
+       std::nullopt, true,
+       "система координат слоя «WGS 84» задана в градусах, и протяжённость слоя (X от 37.6 до 37.61, Y от 55.7 до "
+       "55.71) лежит в пределах ±180 по X и ±90 по Y: координаты — градусы"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    GdalLayerSpec spec;
-    spec.driver = "GeoJSON";
-    spec.geometryType = "LINESTRING";
-    spec.features = {Feature(c.wkt, "дорога", "7", "0")};
-    auto layer = Layer(c.file, spec);
+    testsupport::WriteFileBytes(dir / c.file, c.text);
+    std::unique_ptr<TGISLayer> layer = TGISLayer::Open((dir / c.file).string());
     const OgrinfoLayer ogr = Ogrinfo(dir / c.file);
     EXPECT_EQ(ogr.crsKind, "GEOGCRS") << "GDAL gives the layer WGS 84";
     EXPECT_EQ(ogr.crsName, layer->SpatialReferenceName());
     EXPECT_TRUE(layer->Geographic());
+    EXPECT_EQ(layer->ReferenceNamed(), c.text.find("\"crs\"") != std::string::npos);
     for (int k = 0; k < 2; ++k) {
       EXPECT_NEAR(ogr.extent[static_cast<std::size_t>(k)],
                   k == 0 ? layer->Extents()[0].x : layer->Extents()[0].y, 1e-6);
       EXPECT_NEAR(ogr.extent[static_cast<std::size_t>(k + 2)],
                   k == 0 ? layer->Extents()[1].x : layer->Extents()[1].y, 1e-6);
     }
-    const TGISCoordinates judged = JudgeLayerCoordinates(*layer);
-    EXPECT_EQ(judged.Degrees, c.degrees);
-    EXPECT_NE(judged.Reason.find(c.reason), std::string::npos) << judged.Reason;
-    EXPECT_EQ(LayerInfoLines(*layer).back(), "Координаты: " + judged.Reason + ".");
+    EXPECT_EQ(JudgeLayerCoordinates(*layer).Undecided, c.answer.has_value());
 
+    const std::size_t shown = ui->Shown().size();
     const std::size_t before = told.size();
+    if (c.answer) ui->QueueAnswer(*c.answer);
     TGISImportSettings settings = IntoOpenProject(TGISImportKind::Roads);
     settings.HeightField = 2;
     const TGISImportResult result = Import(*layer, settings, shell);
     EXPECT_EQ(result.Started, !c.degrees);
-    const std::vector<std::string> messages = told;
-    ASSERT_GT(messages.size(), before);
+    // Asked once, before anything else, only when the numbers could be either.
+    ASSERT_EQ(ui->Shown().size(), shown + (c.answer ? 1 : 0));
+    if (c.answer) {
+      EXPECT_EQ(ui->Shown()[shown].kind, platform::ShownText::Kind::Question);
+      EXPECT_EQ(ui->Shown()[shown].text, LayerUnitsQuestion(*layer));
+    }
+    const TGISCoordinates judged = JudgeLayerCoordinates(*layer);
+    EXPECT_FALSE(judged.Undecided);
+    EXPECT_EQ(judged.Degrees, c.degrees);
+    EXPECT_NE(judged.Reason.find(c.reason), std::string::npos) << judged.Reason;
+    EXPECT_EQ(LayerInfoLines(*layer).back(), "Координаты: " + judged.Reason + ".");
+    ASSERT_GT(told.size(), before);
     if (c.degrees) {
-      EXPECT_EQ(messages.back(), GeographicLayerRefusal(*layer));
-      EXPECT_NE(messages.back().find(c.reason), std::string::npos);
+      EXPECT_EQ(told.back(), GeographicLayerRefusal(*layer));
+      EXPECT_NE(told.back().find(c.reason), std::string::npos);
     } else {
-      EXPECT_EQ(messages.back(), "Импортировано объектов: 1");
+      EXPECT_EQ(told.back(), "Импортировано объектов: 1");
     }
   }
+  // A survey in a shapefile without a projection file is asked about as well; closing the box
+  // takes the numbers for metres, as before.
+  GdalLayerSpec spec = gistest::Houses();
+  auto houses = Layer("houses.shp", spec);
+  EXPECT_TRUE(JudgeLayerCoordinates(*houses).Undecided);
+  const std::size_t shown = ui->Shown().size();
+  EXPECT_TRUE(Import(*houses, IntoOpenProject(TGISImportKind::Buildings), shell).Started);
+  ASSERT_EQ(ui->Shown().size(), shown + 1);
+  EXPECT_EQ(ui->Shown()[shown].text, LayerUnitsQuestion(*houses));
+  EXPECT_EQ(houses->DegreesAnswer(), std::optional<bool>(false));
+}
+
+// A GeoJSON of two polygons, a line and a point (ogrinfo: "Unknown (any)"): each shape is taken
+// by its own geometry, the polygons as the kind of «Результат импорта», the line as the lines'
+// kind; the point, which no kind takes, is named in the report with its count and reason, as are
+// the lines when the person leaves them out. A layer whose shapes no kind takes says so.
+TEST_F(GISImportTest, AMixedLayerImportsEachShapeByItsOwnGeometryAndNamesWhatItLeavesOut) {
+  const std::string text =
+      GeoJson({R"({"type": "Polygon", "coordinates": [[[190, 10], [210, 10], [210, 30], [190, 30], [190, 10]]]})",
+               R"({"type": "Polygon", "coordinates": [[[220, 10], [240, 10], [240, 30], [220, 30], [220, 10]]]})",
+               R"({"type": "LineString", "coordinates": [[190, 50], [240, 50]]})",
+               R"({"type": "Point", "coordinates": [200, 70]})"});
+  testsupport::WriteFileBytes(dir / "mixed.geojson", text);
+  const OgrinfoLayer ogr = Ogrinfo(dir / "mixed.geojson");
+  EXPECT_EQ(ogr.geometry, "Unknown (any)");
+  EXPECT_EQ(ogr.features, 4);
+  std::unique_ptr<TGISLayer> layer = TGISLayer::Open((dir / "mixed.geojson").string());
+  EXPECT_EQ(layer->ShapeType(), kShpNull);
+  const TGISLayerKinds kinds = KindsOfLayer(*layer);
+  EXPECT_EQ(kinds.Main, KindsOfShapeType(kShpPolygon));
+  EXPECT_EQ(kinds.Lines, KindsOfShapeType(kShpPolyLine));
+  EXPECT_EQ(LayerInfoLines(*layer)[1], "Тип геометрии: разный (код 0), объектов: Polygon — 2, PolyLine — 1, Point — 1");
+
+  const std::string point = "Пропущено объектов: 1 — точки (Point): по точке не строится ни один из видов объектов импорта";
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
+  settings.LineKind = TGISImportKind::Roads;
+  settings.NameField = 1;
+  const TGISImportResult result = Import(*layer, settings, shell);
+  EXPECT_TRUE(result.Started);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 3\n" + point);
+  const auto buildings = BodiesOfKind(Project(), kBodyBuilding);
+  ASSERT_EQ(buildings.size(), 2U);
+  EXPECT_EQ(buildings[0]->Name, "f1");
+  EXPECT_EQ(buildings[1]->Name, "f2");
+  ASSERT_EQ(BodiesOfKind(Project(), kBodyRoad).size(), 1U);
+  EXPECT_EQ(BodiesOfKind(Project(), kBodyRoad)[0]->Name, "f3");
+  EXPECT_EQ(SubgroupsNamed(Project(), 0, "Импорт из SHP, слой: \"mixed.geojson\"").size(), 1U);
+  EXPECT_EQ(SubgroupsNamed(Project(), 1, "Импорт из SHP, слой: \"mixed.geojson\"").size(), 1U);
+
+  settings.LineKind.reset();
+  Import(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 2\nПропущено объектов: 1 — линии (PolyLine): для линий не "
+                           "выбран вид объектов\n" + point);
+  EXPECT_EQ(BodiesOfKind(Project(), kBodyRoad).size(), 1U) << "no road more";
+
+  testsupport::WriteFileBytes(dir / "wells.geojson", GeoJson({R"({"type": "Point", "coordinates": [200, 70]})",
+                                                              R"({"type": "Point", "coordinates": [210, 70]})"}));
+  std::unique_ptr<TGISLayer> wells = TGISLayer::Open((dir / "wells.geojson").string());
+  const std::size_t bodies = Project().WBodyes.size();
+  const TGISImportResult none = Import(*wells, settings, shell);
+  EXPECT_FALSE(none.Started);
+  EXPECT_EQ(LastMessage(), "Из слоя «wells.geojson» ничего не импортировано.\nПропущено объектов: 2 — точки "
+                           "(Point): по точке не строится ни один из видов объектов импорта");
+  EXPECT_EQ(Project().WBodyes.size(), bodies);
 }
 
 // A layer at real map coordinates, 413 km from a project of 300 m: asked about before anything is
@@ -507,15 +611,17 @@ TEST_F(GISImportTest, ALayerFarFromTheProjectIsShiftedOntoItOrTakenAsIsOnRequest
   }
 }
 
-TEST_F(GISImportTest, ALayerThatCannotBeImportedMakesNothing) {
+TEST_F(GISImportTest, ALayerThatCannotBeImportedMakesNothingAndSaysWhy) {
   GdalLayerSpec spec;
   spec.geometryType = "POINT";
   spec.features = {Feature("POINT (1 1)", "", "", "")};
   auto layer = Layer("wells.shp", spec);
   const TGISImportResult result = Import(*layer, TGISImportSettings{}, shell);
   EXPECT_FALSE(result.Started);
-  EXPECT_TRUE(ui->Shown().empty());
+  EXPECT_TRUE(ui->Shown().empty()) << "nothing to import: no question of its numbers";
   EXPECT_TRUE(shell.asked.empty());
+  EXPECT_EQ(result.Message, "Из слоя «wells.shp» ничего не импортировано.\nПропущено объектов: 1 — точки (Point): "
+                            "по точке не строится ни один из видов объектов импорта");
 }
 
 // Road sources need the reference data of their correction scale.

@@ -64,16 +64,23 @@ TEST(GISLayer, InfoShowsProjectionTypeExtentsElevenShapesWithTheirCellsAndTheCoo
   auto layer = gistest::WriteAndOpen(dir, "houses.shp", spec);
   const std::vector<std::string> lines = LayerInfoLines(*layer);
   ASSERT_EQ(lines.size(), 6U + 11U + 1U);
-  EXPECT_EQ(lines[0].rfind("projection: ", 0), 0U);
+  // In Russian, with the names a person looks up kept as the formats give them: the system's
+  // name and WKT, the shapefile's type name, the shapes' WKT and the fields' names.
+  EXPECT_EQ(lines[0].rfind("Система координат: «" + layer->SpatialReferenceName() + "» (WKT: PROJCS[", 0), 0U)
+      << lines[0];
   EXPECT_NE(lines[0].find("UTM zone 37N"), std::string::npos);
-  EXPECT_EQ(lines[1], "shape type = 5");
+  EXPECT_EQ(lines[1], "Тип геометрии: Polygon (код 5)");
   EXPECT_EQ(lines[2], "Xmin=0");
   EXPECT_EQ(lines[3], "Xmax=112.5");
   EXPECT_EQ(lines[4], "Ymin=5");
   EXPECT_EQ(lines[5], "Ymax=7.5");
-  EXPECT_EQ(lines[6].rfind("shp: POLYGON ((0 5,", 0), 0U) << lines[6];
-  EXPECT_EQ(lines[6].substr(lines[6].find(")) <|>")), ")) <|> db: NAME=n0|H=0|BASE=|");
-  EXPECT_EQ(lines[16].substr(0, 18), "shp: POLYGON ((100");
+  EXPECT_EQ(lines[6].rfind("Объект 1: POLYGON ((0 5,", 0), 0U) << lines[6];
+  EXPECT_EQ(lines[6].substr(lines[6].find(")); ")), ")); поля: NAME=n0|H=0|BASE=|");
+  EXPECT_EQ(lines[16].substr(0, 30), "Объект 11: POLYGON ((100");
+  for (const std::string& line : lines) {
+    for (const char* english : {"projection", "shape type", "shp:", "db:"})
+      EXPECT_EQ(line.find(english), std::string::npos) << line;
+  }
   // Last, how the coordinates are taken and why.
   EXPECT_EQ(lines[17], "Координаты: система координат слоя «" + layer->SpatialReferenceName() +
                            "» задана в метрах, координаты взяты в метрах.");
@@ -113,7 +120,9 @@ TEST(GISLayer, PartsKeepLinesApartAndMarkTheHolesOfPolygons) {
   EXPECT_EQ(layer->Shape(0).Text, "MULTILINESTRING ((0 0,10 0),(20 0,30 0,30 10))");
 }
 
-TEST(GISLayer, ZIsKeptOnlyForLayersWithZ) {
+// z is kept for a layer with z, and in a layer of mixed types for each shape with z: each shape
+// is taken by its own geometry.
+TEST(GISLayer, ZIsKeptForLayersAndShapesWithZ) {
   testsupport::TempDir dir;
   GdalLayerSpec spec;
   spec.driver = "GPKG";
@@ -121,9 +130,20 @@ TEST(GISLayer, ZIsKeptOnlyForLayersWithZ) {
   spec.features = {Feature("LINESTRING Z (0 0 4,10 0 5)", "", "", "")};
   auto layer3d = gistest::WriteAndOpen(dir, "z.gpkg", spec);
   EXPECT_DOUBLE_EQ(layer3d->Shape(0).Parts[0].Points[1].z, 5);
+  EXPECT_EQ(layer3d->ShapeTypeOf(0), kShpPolyLineZ);
   spec.geometryType = "GEOMETRY";
-  auto mixed = gistest::WriteAndOpen(dir, "flat.gpkg", spec);
-  EXPECT_DOUBLE_EQ(mixed->Shape(0).Parts[0].Points[1].z, 0);
+  spec.features.push_back(Feature("POLYGON ((0 0,0 5,5 5,0 0))", "", "", ""));
+  auto mixed = gistest::WriteAndOpen(dir, "mixed.gpkg", spec);
+  EXPECT_EQ(mixed->ShapeType(), kShpNull);
+  EXPECT_EQ(mixed->ShapeTypeOf(0), kShpPolyLineZ);
+  EXPECT_DOUBLE_EQ(mixed->Shape(0).Parts[0].Points[1].z, 5);
+  EXPECT_EQ(mixed->ShapeTypeOf(1), kShpPolygon);
+  EXPECT_DOUBLE_EQ(mixed->Shape(1).Parts[0].Points[1].z, 0);
+  spec.driver = "ESRI Shapefile";
+  spec.geometryType = "LINESTRING";
+  spec.features = {Feature("LINESTRING (0 0,10 0)", "", "", "")};
+  auto flat = gistest::WriteAndOpen(dir, "flat.shp", spec);
+  EXPECT_DOUBLE_EQ(flat->Shape(0).Parts[0].Points[1].z, 0);
 }
 
 TEST(GISLayer, GeographicLayersAreKnownByTheirSpatialReference) {

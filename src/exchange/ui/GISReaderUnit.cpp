@@ -242,6 +242,14 @@ QWidget* TGISReaderForm::BuildSettingsPanel() {
   connect(ObjComboBox, &QComboBox::currentIndexChanged, this,
           [this] { RunGuardedCommand([&] { ObjComboBoxChange(); }); });
   ++row;
+  LineObjLabel = label("Результат импорта линий:");
+  LineObjLabel->setObjectName(QStringLiteral("LineObjLabel"));
+  LineObjComboBox = combo("LineObjComboBox");
+  connect(LineObjComboBox, &QComboBox::currentIndexChanged, this,
+          [this] { RunGuardedCommand([&] { ObjComboBoxChange(); }); });
+  ++row;
+  LineObjLabel->hide();
+  LineObjComboBox->hide();
   label("Поле с названиями объектов");
   NameFieldComboBox = combo("NameFieldComboBox");
   ++row;
@@ -311,6 +319,9 @@ bool TGISReaderForm::FileOpen1Accept(const std::string& fileName) {
   ActiveLayer = layer.get();
   const bool first = Layers.NumLayers() == 0;
   Layers.Add(std::move(layer));
+  // Numbers that may be metres or degrees are settled with the person now: the layer's box says
+  // what decided.
+  SettleLayerUnits(*ActiveLayer);
   FillTree();
   if (first) Map1->ZoomToMaxExtents();
   Map1->Redraw();
@@ -456,22 +467,40 @@ void TGISReaderForm::ShowShpInfo(TGISLayer* sf) {
   HeightEdit->setText(QStringLiteral("10"));
   HeightFieldLabel->setText(QStringLiteral("Поле с высотой объектов"));
   const QSignalBlocker quiet(ObjComboBox);
+  const QSignalBlocker quietLines(LineObjComboBox);
   ObjComboBox->clear();
-  const std::vector<TGISImportKind> kinds = KindsOfShapeType(sf->ShapeType());
-  CanImport = !kinds.empty();
-  for (TGISImportKind kind : kinds) ObjComboBox->addItem(Q(KindCaption(kind)), static_cast<int>(kind));
-  ObjComboBox->setCurrentIndex(kinds.empty() ? -1 : 0);
+  LineObjComboBox->clear();
+  const TGISLayerKinds kinds = KindsOfLayer(*sf);
+  CanImport = !kinds.Main.empty();
+  for (TGISImportKind kind : kinds.Main) ObjComboBox->addItem(Q(KindCaption(kind)), static_cast<int>(kind));
+  ObjComboBox->setCurrentIndex(kinds.Main.empty() ? -1 : 0);
+  // A layer of polygons and lines imports its lines too, as roads unless the person says else.
+  LineObjComboBox->addItem(QString::fromUtf8(kLinesNotImportedItem), -1);
+  for (TGISImportKind kind : kinds.Lines) LineObjComboBox->addItem(Q(KindCaption(kind)), static_cast<int>(kind));
+  LineObjComboBox->setCurrentIndex(kinds.Lines.empty() ? 0 : 1);
+  LineObjLabel->setVisible(!kinds.Lines.empty());
+  LineObjComboBox->setVisible(!kinds.Lines.empty());
+  ObjComboBoxChange();
   ShowBoxEdits();
 }
 
 void TGISReaderForm::ObjComboBoxChange() {
-  const bool road = ObjComboBox->currentText() == Q(KindCaption(TGISImportKind::Roads));
-  HeightFieldLabel->setText(road ? QStringLiteral("Поле с шириной дороги") : QStringLiteral("Поле с высотой объектов"));
+  const QString road = Q(KindCaption(TGISImportKind::Roads));
+  const bool roadLines = LineObjComboBox->isVisibleTo(this) && LineObjComboBox->currentText() == road;
+  if (ObjComboBox->currentText() == road) {
+    HeightFieldLabel->setText(QStringLiteral("Поле с шириной дороги"));
+  } else if (roadLines) {
+    HeightFieldLabel->setText(QStringLiteral("Поле с высотой объектов (у дорог — с шириной)"));
+  } else {
+    HeightFieldLabel->setText(QStringLiteral("Поле с высотой объектов"));
+  }
 }
 
 TGISImportSettings TGISReaderForm::Settings() const {
   TGISImportSettings settings;
   settings.Kind = static_cast<TGISImportKind>(ObjComboBox->currentData().toInt());
+  if (LineObjComboBox->isVisibleTo(this) && LineObjComboBox->currentData().toInt() >= 0)
+    settings.LineKind = static_cast<TGISImportKind>(LineObjComboBox->currentData().toInt());
   settings.NameField = NameFieldComboBox->currentIndex();
   settings.HeightField = HeightFieldComboBox->currentIndex();
   settings.HeightText = HeightEdit->text().toStdString();
@@ -485,7 +514,8 @@ TGISImportSettings TGISReaderForm::Settings() const {
 }
 
 void TGISReaderForm::ImportActiveShape() {
-  if (!CanImport || ActiveLayer == nullptr || shell_ == nullptr) return;
+  // A layer with nothing to import is told why, naming what it holds.
+  if (ActiveLayer == nullptr || shell_ == nullptr) return;
   const TGISImportResult result = ImportGISLayer(*ActiveLayer, Settings(), *shell_);
   for (const std::string& note : result.Notes) platform::ShowMessage(note);
   if (!result.Message.empty()) platform::ShowMessage(result.Message);

@@ -80,6 +80,9 @@ class TGISReaderForm : public QMainWindow, public IWorldClosedListener {
   QLabel* ImpLayerLabel = nullptr;
   QComboBox* PrjComboBox = nullptr;
   QComboBox* ObjComboBox = nullptr;
+  // A layer of polygons and lines: what its lines become ("не импортировать" first).
+  QLabel* LineObjLabel = nullptr;
+  QComboBox* LineObjComboBox = nullptr;
   QComboBox* NameFieldComboBox = nullptr;
   QLabel* HeightFieldLabel = nullptr;
   QComboBox* HeightFieldComboBox = nullptr;

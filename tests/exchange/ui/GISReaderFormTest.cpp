@@ -18,11 +18,15 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "exchange/GISTestSupport.h"
 #include "exchange/ui/GISMapCanvas.h"
 #include "exchange/ui/GISReaderUnit.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/SeeingPerson.h"
+#include "support/TestPaths.h"
 #include "world/bodies/Body.h"
 
 namespace {
@@ -99,13 +103,20 @@ TEST_F(GISReaderWindow, AnOpenedLayerFillsTheTreeTheInfoAndTheSettings) {
   EXPECT_EQ(form.ImpLayerLabel->text(), QStringLiteral("houses.shp"));
   const QStringList info = form.Memo1->toPlainText().split('\n');
   ASSERT_EQ(info.size(), 11);
-  EXPECT_EQ(info[10], QStringLiteral("Координаты: у слоя нет системы координат, координаты взяты в метрах."));
-  EXPECT_EQ(info[0], QStringLiteral("projection: "));
-  EXPECT_EQ(info[1], QStringLiteral("shape type = 5"));
+  // Numbers of 0...70 by 0...10 without a coordinate system could be degrees: asked on opening,
+  // and the person's box (the scripted one here, closed) took them for metres.
+  ASSERT_EQ(ui->Shown().size(), 1U);
+  EXPECT_EQ(ui->Shown()[0].text, LayerUnitsQuestion(*form.ActiveLayer));
+  EXPECT_EQ(info[10], QStringLiteral("Координаты: у слоя нет системы координат, а протяжённость слоя (X от 0 до 70, "
+                                     "Y от 0 до 10) годится и для метров, и для градусов: по ответу пользователя "
+                                     "координаты взяты в метрах."));
+  EXPECT_EQ(info[0], QStringLiteral("Система координат: не задана"));
+  EXPECT_EQ(info[1], QStringLiteral("Тип геометрии: Polygon (код 5)"));
   EXPECT_EQ(info[2], QStringLiteral("Xmin=0"));
   EXPECT_EQ(info[3], QStringLiteral("Xmax=70"));
-  EXPECT_TRUE(info[6].startsWith(QStringLiteral("shp: POLYGON ((")));
-  EXPECT_TRUE(info[6].endsWith(QStringLiteral(" <|> db: NAME=A|H=12|BASE=3|")));
+  EXPECT_TRUE(info[6].startsWith(QStringLiteral("Объект 1: POLYGON ((")));
+  EXPECT_TRUE(info[6].endsWith(QStringLiteral("; поля: NAME=A|H=12|BASE=3|")));
+  EXPECT_FALSE(form.LineObjComboBox->isVisible()) << "a layer of polygons alone";
   const QStringList fields{"NAME", "H", "BASE"};
   EXPECT_EQ(Items(form.NameFieldComboBox), QStringList{QStringLiteral("автогенерация имени")} + fields);
   EXPECT_EQ(Items(form.HeightFieldComboBox), QStringList{QStringLiteral("постоянное значение,м ->")} + fields);
@@ -138,11 +149,16 @@ TEST_F(GISReaderWindow, TheRoadKindAsksForTheRoadWidthAndAPointLayerOffersNothin
   testsupport::GdalLayerSpec points;
   points.geometryType = "POINT";
   points.features = {gistest::Feature("POINT (1 1)", "", "", "")};
+  const std::size_t asked = ui->Shown().size();
   OpenLayer("wells.shp", points);
   EXPECT_EQ(form.ObjComboBox->count(), 0);
   EXPECT_FALSE(form.CanImport);
+  EXPECT_EQ(ui->Shown().size(), asked) << "nothing to import: no question of its numbers";
   QTest::mouseClick(form.ImportButton, Qt::LeftButton);
-  EXPECT_TRUE(ui->Shown().empty()) << "a point layer is not imported";
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Из слоя «wells.shp» ничего не импортировано.\nПропущено "
+                                                     "объектов: 1 — точки (Point): по точке не строится ни один из "
+                                                     "видов объектов импорта"})
+      << "a point layer is not imported, and the person is told why";
   ASSERT_NE(form.TreeView1->topLevelItem(0), nullptr);
   EXPECT_EQ(form.TreeView1->topLevelItem(0)->childCount(), 2);
   // Each layer's icon follows its shape type; a point layer has one of its own.
@@ -151,6 +167,102 @@ TEST_F(GISReaderWindow, TheRoadKindAsksForTheRoadWidthAndAPointLayerOffersNothin
   EXPECT_FALSE(root->child(0)->icon(0).isNull());
   EXPECT_FALSE(root->child(1)->icon(0).isNull());
   EXPECT_NE(root->child(0)->icon(0).pixmap(16).toImage(), root->child(1)->icon(0).pixmap(16).toImage());
+}
+
+// A GeoJSON of two polygons and a line: its box counts the shapes of each type, «Результат
+// импорта» offers the polygons' kinds and a second list the lines' (roads unless the person says
+// else); the import makes both and names the point it leaves out.
+TEST_F(GISReaderWindow, AMixedLayerOffersAKindForItsPolygonsAndOneForItsLines) {
+  TWorld* project = shell.Add(gistest::OpenProject("Квартал"));
+  const std::string text =
+      R"({"type": "FeatureCollection", "features": [)"
+      R"({"type": "Feature", "properties": {"NAME": "A"}, "geometry": {"type": "Polygon", "coordinates": [[[190, 10], [210, 10], [210, 30], [190, 30], [190, 10]]]}},)"
+      R"({"type": "Feature", "properties": {"NAME": "B"}, "geometry": {"type": "Polygon", "coordinates": [[[220, 10], [240, 10], [240, 30], [220, 30], [220, 10]]]}},)"
+      R"({"type": "Feature", "properties": {"NAME": "C"}, "geometry": {"type": "LineString", "coordinates": [[190, 50], [240, 50]]}},)"
+      R"({"type": "Feature", "properties": {"NAME": "D"}, "geometry": {"type": "Point", "coordinates": [200, 70]}}]})";
+  testsupport::WriteFileBytes(dir / "mixed.geojson", text);
+  ui->QueueFileName((dir / "mixed.geojson").string());
+  QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_NE(form.ActiveLayer, nullptr);
+  const QStringList info = form.Memo1->toPlainText().split('\n');
+  ASSERT_GT(info.size(), 1);
+  EXPECT_EQ(info[1], QStringLiteral("Тип геометрии: разный (код 0), объектов: Polygon — 2, PolyLine — 1, Point — 1"));
+  EXPECT_TRUE(form.CanImport);
+  EXPECT_EQ(Items(form.ObjComboBox),
+            (QStringList{QStringLiteral("здания"), QStringLiteral("лесополосы"), QStringLiteral("замкнутые экраны")}));
+  ASSERT_TRUE(form.LineObjComboBox->isVisible());
+  EXPECT_TRUE(form.LineObjLabel->isVisible());
+  EXPECT_EQ(Items(form.LineObjComboBox), (QStringList{QStringLiteral("не импортировать"), QStringLiteral("дороги"),
+                                                      QStringLiteral("дороги + источники шума"),
+                                                      QStringLiteral("Экраны")}));
+  EXPECT_EQ(form.LineObjComboBox->currentText(), QStringLiteral("дороги"));
+  EXPECT_EQ(form.HeightFieldLabel->text(), QStringLiteral("Поле с высотой объектов (у дорог — с шириной)"));
+  Keep("gis-reader-mixed.png");
+
+  Pick(form.PrjComboBox, 1);
+  Pick(form.NameFieldComboBox, 1);
+  QTest::mouseClick(form.ImportButton, Qt::LeftButton);
+  std::vector<std::string> made;
+  for (const auto& body : project->WBodyes)
+    if (body->BodyTip == kBodyBuilding || body->BodyTip == kBodyRoad) made.push_back(body->Name);
+  EXPECT_EQ(made, (std::vector<std::string>{"A", "B", "C"}));
+  ASSERT_FALSE(ui->Messages().empty());
+  EXPECT_EQ(ui->Messages().back(), "Импортировано объектов: 3\nПропущено объектов: 1 — точки (Point): по точке не "
+                                   "строится ни один из видов объектов импорта");
+
+  // The lines left out: named with their count and reason.
+  Pick(form.LineObjComboBox, 0);
+  EXPECT_EQ(form.HeightFieldLabel->text(), QStringLiteral("Поле с высотой объектов"));
+  QTest::mouseClick(form.ImportButton, Qt::LeftButton);
+  EXPECT_EQ(ui->Messages().back(), "Импортировано объектов: 2\nПропущено объектов: 1 — линии (PolyLine): для линий "
+                                   "не выбран вид объектов\nПропущено объектов: 1 — точки (Point): по точке не "
+                                   "строится ни один из видов объектов импорта");
+}
+
+// A survey of 10...80 by 10...60 m with no coordinate system: on opening, the program's question
+// box asks whether the numbers are degrees; the person clicks «Нет» and «Сведения о слое» says the
+// answer took them for metres, and the import makes the buildings. Clicking «Да» takes them for
+// degrees, says so, and the import refuses the layer.
+TEST_F(GISReaderWindow, APersonSaysWhetherASurveysNumbersAreMetresOrDegreesByAClick) {
+  TWorld* project = shell.Add(gistest::OpenProject("Квартал"));
+  const std::string text =
+      R"({"type": "FeatureCollection", "features": [)"
+      R"({"type": "Feature", "properties": {"NAME": "A"}, "geometry": {"type": "Polygon", "coordinates": [[[10, 10], [80, 10], [80, 60], [10, 60], [10, 10]]]}}]})";
+  testsupport::WriteFileBytes(dir / "survey.geojson", text);
+  struct Case {
+    platform::Answer click;
+    const char* decided;
+    std::size_t buildings;
+  };
+  for (const Case& c : {Case{platform::Answer::No, "по ответу пользователя координаты взяты в метрах", 1},
+                        Case{platform::Answer::Yes, "по ответу пользователя координаты — градусы", 0}}) {
+    SCOPED_TRACE(c.decided);
+    const testsupport::ScopedSeeingPerson eyes(*ui, c.click == platform::Answer::No ? "gis-units-metres"
+                                                                                     : "gis-units-degrees");
+    ui->QueueAnswer(c.click);
+    ui->QueueFileName((dir / "survey.geojson").string());
+    // Back in the window after the boxes of the last round.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(eyes.Boxes().size(), 1U) << "the question box stood and was clicked";
+    EXPECT_EQ(eyes.Boxes()[0].text, LayerUnitsQuestion(*form.ActiveLayer));
+    ASSERT_TRUE(form.ActiveLayer->DegreesAnswer().has_value());
+    EXPECT_EQ(*form.ActiveLayer->DegreesAnswer(), c.click == platform::Answer::Yes);
+    const QString last = form.Memo1->toPlainText().split('\n').back();
+    EXPECT_TRUE(last.startsWith(QStringLiteral("Координаты: файл слоя не называет системы координат"))) << last.toStdString();
+    EXPECT_TRUE(last.endsWith(QString::fromUtf8(c.decided) + ".")) << last.toStdString();
+    Keep(c.click == platform::Answer::No ? "gis-reader-survey-metres.png" : "gis-reader-survey-degrees.png");
+
+    Pick(form.PrjComboBox, 1);
+    const std::size_t before = project->WBodyes.size();
+    QTest::mouseClick(form.ImportButton, Qt::LeftButton);
+    EXPECT_EQ(project->WBodyes.size(), before + c.buildings);
+    ASSERT_FALSE(ui->Messages().empty());
+    EXPECT_EQ(ui->Messages().back(), c.buildings > 0 ? "Импортировано объектов: 1"
+                                                     : GeographicLayerRefusal(*form.ActiveLayer));
+    EXPECT_EQ(eyes.Boxes().size(), 2U) << "asked once; then the import's report";
+  }
 }
 
 TEST_F(GISReaderWindow, ABoxDrawnWithTheMouseSelectsAndTheImportTakesTheSelection) {
