@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -662,9 +663,9 @@ std::string LayerUnitsQuestion(const TGISLayer& layer) {
          "«Нет» — метры: слой импортируется как есть.";
 }
 
-void SettleLayerUnits(TGISLayer& layer) {
+void SettleLayerUnits(TGISLayer& layer, const std::function<bool(const std::string&)>& askDegrees) {
   if (!JudgeLayerCoordinates(layer).Undecided || !HoldsSomethingToImport(layer)) return;
-  layer.AnswerDegrees(platform::AskYes(LayerUnitsQuestion(layer)));
+  layer.AnswerDegrees(askDegrees(LayerUnitsQuestion(layer)));
 }
 
 std::string GeographicLayerRefusal(const TGISLayer& layer) {
@@ -695,7 +696,8 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
     result.Message = NothingToImport(layer, result.LeftOut);
     return result;
   }
-  SettleLayerUnits(layer);
+  // A layer the window opened is settled already; another one is asked about now.
+  SettleLayerUnits(layer, [&shell](const std::string& question) { return shell.AskLayerInDegrees(question); });
   if (JudgeLayerCoordinates(layer).Degrees) {
     result.Message = GeographicLayerRefusal(layer);
     return result;

@@ -11,6 +11,7 @@
 // of a layer off the project, showing a new project, the object tree) through IGISImportShell.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,10 +65,10 @@ struct TGISCoordinates {
 TGISCoordinates JudgeLayerCoordinates(const TGISLayer& layer);
 // The question whether the numbers of an undecided layer are degrees («Да») or metres («Нет»).
 std::string LayerUnitsQuestion(const TGISLayer& layer);
-// Asks the person (the platform's question service) whether an undecided layer that holds
-// something to import is in degrees, and keeps the answer in the layer; nothing for a layer that
-// is decided or holds nothing to import.
-void SettleLayerUnits(TGISLayer& layer);
+// Asks (askDegrees, true for «Да») whether an undecided layer that holds something to import is
+// in degrees, and keeps the answer in the layer; nothing for a layer that is decided or holds
+// nothing to import. The window asks when it opens the layer, the import through its shell.
+void SettleLayerUnits(TGISLayer& layer, const std::function<bool(const std::string&)>& askDegrees);
 
 // A layer in degrees is refused: the program takes coordinates as metres and never reprojects.
 std::string GeographicLayerRefusal(const TGISLayer& layer);
@@ -162,6 +163,9 @@ class IGISImportShell {
   // The question (FarLayerQuestion) whether records lying off the project's bounds are shifted
   // onto them (Yes), taken as they are (No), or the import stopped (Cancel).
   virtual platform::Answer AskFarLayer(const std::string& question) = 0;
+  // The question (LayerUnitsQuestion) whether the numbers of a layer that names no coordinate
+  // system are degrees (true) or metres (false).
+  virtual bool AskLayerInDegrees(const std::string& question) = 0;
 };
 
 // How a run ended.

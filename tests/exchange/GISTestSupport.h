@@ -86,6 +86,7 @@ class FakeShell : public IGISImportShell {
   platform::Answer AskFarLayer(const std::string& question) override {
     return platform::UI().AskYesNoCancel(question);
   }
+  bool AskLayerInDegrees(const std::string& question) override { return platform::AskYes(question); }
 
   TWorld* Add(std::unique_ptr<TWorld> world) {
     worlds_.push_back(std::move(world));

@@ -57,6 +57,7 @@ class TCommandGISShell : public QObject, public IGISImportShell {
   platform::Answer AskFarLayer(const std::string& question) override {
     return platform::UI().AskYesNoCancel(question);
   }
+  bool AskLayerInDegrees(const std::string& question) override { return platform::AskYes(question); }
 
  private:
   ICommandContext& context_;

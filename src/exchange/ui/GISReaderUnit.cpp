@@ -321,7 +321,7 @@ bool TGISReaderForm::FileOpen1Accept(const std::string& fileName) {
   Layers.Add(std::move(layer));
   // Numbers that may be metres or degrees are settled with the person now: the layer's box says
   // what decided.
-  SettleLayerUnits(*ActiveLayer);
+  SettleLayerUnits(*ActiveLayer, [](const std::string& question) { return platform::AskYes(question); });
   FillTree();
   if (first) Map1->ZoomToMaxExtents();
   Map1->Redraw();
