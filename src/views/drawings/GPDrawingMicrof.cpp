@@ -175,7 +175,7 @@ void TDrawingMicrofGap::Draw() {
 }
 
 TDrawingMicrofsGroup::TDrawingMicrofsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
-    : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
+    : TSymbolsGroup(fParentPlot, fParentDrawingItem) {
   tag = kMicrofsGroupTag;
 }
 
@@ -207,12 +207,6 @@ void TDrawingMicrofsGroup::Draw() {
   DrawChilds();
 }
 
-// A symbol's children are symbols and nested groups.
-template <class Owner, class Value>
-void TDrawingMicrofsGroup::CopyToChilds(Value Owner::*field) {
-  CopyFieldToMembers<TGPDrawingMicrof, TDrawingMicrofsGroup>(*this, field);
-}
-
 void TDrawingMicrofsGroup::UpdateChilds() {
   ForEachMemberOf<TGPDrawingMicrof, TDrawingMicrofsGroup>(*this, [this](auto& child) {
     child.Alfa = Alfa;
@@ -221,29 +215,8 @@ void TDrawingMicrofsGroup::UpdateChilds() {
   });
 }
 
-void TDrawingMicrofsGroup::UpdateChildsAlfa() {
-  CopyToChilds(&TDrawingMicrofsGroup::Alfa);
-}
-void TDrawingMicrofsGroup::UpdateChildsFont() {
-  CopyToChilds(&TDrawingMicrofsGroup::TxtFont);
-}
-void TDrawingMicrofsGroup::UpdateChildsShowName() {
-  CopyToChilds(&TDrawingMicrofsGroup::ShowName);
-}
-void TDrawingMicrofsGroup::UpdateChildsShowValue() {
-  CopyToChilds(&TDrawingMicrofsGroup::ShowValue);
-}
 void TDrawingMicrofsGroup::UpdateChildsSymbolColor() {
   CopyToChilds(&TDrawingMicrofsGroup::SymbolColor);
-}
-void TDrawingMicrofsGroup::UpdateChildsSymbolHeightMM() {
-  CopyToChilds(&TDrawingMicrofsGroup::SymbolHeightMM);
-}
-void TDrawingMicrofsGroup::UpdateChildsTextHeightMM() {
-  CopyToChilds(&TDrawingMicrofsGroup::TextHeightMM);
-}
-void TDrawingMicrofsGroup::UpdateChildsValueIndex() {
-  CopyToChilds(&TDrawingMicrofsGroup::ValueIndex);
 }
 
 std::string TDrawingMicrofsGroup::ToJSONString(bool) const {

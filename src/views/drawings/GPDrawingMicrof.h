@@ -9,6 +9,7 @@
 
 #include "core/GeometryTypes.h"
 #include "views/drawings/CustomDrawingItem.h"
+#include "views/drawings/DrawingGroupMembers.h"
 
 class TMicrofObj;
 struct TDayNightVals;
@@ -50,6 +51,30 @@ struct TSymbolLabelStyle {
   void TakeGroupStyle(const TSymbolLabelStyle& group);
 };
 
+// A group of symbols of one kind (points, sources): it holds their label style (Style) and hands
+// each field down to its direct children of the classes Members as the sheet edits it; a failure
+// ends the walk, logged under the group's name.
+template <class Style, class... Members>
+class TSymbolsGroup : public TCustomDrawingItem, public Style {
+ public:
+  using TCustomDrawingItem::TCustomDrawingItem;
+
+  // Each passes one field to every member, stopping at the first failure.
+  void UpdateChildsAlfa() { CopyToChilds(&TCustomDrawingItem::Alfa); }
+  void UpdateChildsFont() { CopyToChilds(&TSymbolLabelStyle::TxtFont); }
+  void UpdateChildsShowName() { CopyToChilds(&TSymbolLabelStyle::ShowName); }
+  void UpdateChildsShowValue() { CopyToChilds(&TSymbolLabelStyle::ShowValue); }
+  void UpdateChildsSymbolHeightMM() { CopyToChilds(&TSymbolLabelStyle::SymbolHeightMM); }
+  void UpdateChildsTextHeightMM() { CopyToChilds(&TSymbolLabelStyle::TextHeightMM); }
+  void UpdateChildsValueIndex() { CopyToChilds(&TSymbolLabelStyle::ValueIndex); }
+
+ protected:
+  template <class Owner, class Value>
+  void CopyToChilds(Value Owner::*field) {
+    CopyFieldToMembers<Members...>(*this, field);
+  }
+};
+
 // The style of a point symbol and of the group of point symbols.
 struct TMicrofSymbolStyle : TSymbolLabelStyle {
   TColor SymbolColor = 0x008000;
@@ -88,7 +113,8 @@ class TDrawingMicrofGap : public TGPDrawingMicrof {
   void Draw() override;
 };
 
-class TDrawingMicrofsGroup : public TCustomDrawingItem, public TMicrofSymbolStyle {
+// A group's children are point symbols and nested groups.
+class TDrawingMicrofsGroup : public TSymbolsGroup<TMicrofSymbolStyle, TGPDrawingMicrof, TDrawingMicrofsGroup> {
  public:
   TDrawingMicrofsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
 
@@ -99,20 +125,9 @@ class TDrawingMicrofsGroup : public TCustomDrawingItem, public TMicrofSymbolStyl
   // Alfa, the font, both heights, the symbol colour, ShowName and ShowValue to every direct child
   // (a symbol or a nested group); ValueIndex and SymbolType stay.
   void UpdateChilds() override;
-  // Each passes one field to every direct child, stopping at the first failure.
-  void UpdateChildsAlfa();
-  void UpdateChildsFont();
-  void UpdateChildsShowName();
-  void UpdateChildsShowValue();
+  // The symbol colour to every direct child, stopping at the first failure.
   void UpdateChildsSymbolColor();
-  void UpdateChildsSymbolHeightMM();
-  void UpdateChildsTextHeightMM();
-  void UpdateChildsValueIndex();
   // The style without ValueIndex; the same with or without AsTemplate.
   std::string ToJSONString(bool AsTemplate) const override;
   void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
-
- private:
-  template <class Owner, class Value>
-  void CopyToChilds(Value Owner::*field);
 };

@@ -150,7 +150,7 @@ void TGPDrawingSound::ForgetObject(const TWorldBasis* obj) noexcept {
 // ---- TDrawingSoundsGroup -----------------------------------------------------------------------
 
 TDrawingSoundsGroup::TDrawingSoundsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
-    : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
+    : TSymbolsGroup(fParentPlot, fParentDrawingItem) {
   tag = kSoundsGroupTag;
 }
 
@@ -158,38 +158,11 @@ void TDrawingSoundsGroup::Draw() {
   DrawChilds();
 }
 
-template <class Owner, class Value>
-void TDrawingSoundsGroup::CopyToChilds(Value Owner::*field) {
-  CopyFieldToMembers<TGPDrawingSound>(*this, field);
-}
-
 void TDrawingSoundsGroup::UpdateChilds() {
   ForEachMemberOf<TGPDrawingSound>(*this, [this](TGPDrawingSound& child) {
     child.Alfa = Alfa;
     child.TakeGroupStyle(*this);
   });
-}
-
-void TDrawingSoundsGroup::UpdateChildsAlfa() {
-  CopyToChilds(&TDrawingSoundsGroup::Alfa);
-}
-void TDrawingSoundsGroup::UpdateChildsFont() {
-  CopyToChilds(&TDrawingSoundsGroup::TxtFont);
-}
-void TDrawingSoundsGroup::UpdateChildsShowName() {
-  CopyToChilds(&TDrawingSoundsGroup::ShowName);
-}
-void TDrawingSoundsGroup::UpdateChildsShowValue() {
-  CopyToChilds(&TDrawingSoundsGroup::ShowValue);
-}
-void TDrawingSoundsGroup::UpdateChildsSymbolHeightMM() {
-  CopyToChilds(&TDrawingSoundsGroup::SymbolHeightMM);
-}
-void TDrawingSoundsGroup::UpdateChildsTextHeightMM() {
-  CopyToChilds(&TDrawingSoundsGroup::TextHeightMM);
-}
-void TDrawingSoundsGroup::UpdateChildsValueIndex() {
-  CopyToChilds(&TDrawingSoundsGroup::ValueIndex);
 }
 
 std::string TDrawingSoundsGroup::ToJSONString(bool) const {

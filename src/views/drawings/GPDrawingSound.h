@@ -63,7 +63,7 @@ class TGPDrawingSound : public TCustomDrawingItem, public TSoundSymbolStyle {
   void DrawSurfaceSound();
 };
 
-class TDrawingSoundsGroup : public TCustomDrawingItem, public TSoundSymbolStyle {
+class TDrawingSoundsGroup : public TSymbolsGroup<TSoundSymbolStyle, TGPDrawingSound> {
  public:
   TDrawingSoundsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
 
@@ -72,19 +72,7 @@ class TDrawingSoundsGroup : public TCustomDrawingItem, public TSoundSymbolStyle 
   void Draw() override;
   // Alfa, the font, ShowName, ShowValue and both heights to every symbol; ValueIndex stays.
   void UpdateChilds() override;
-  // Each passes one field to every symbol, stopping at the first failure.
-  void UpdateChildsAlfa();
-  void UpdateChildsFont();
-  void UpdateChildsShowName();
-  void UpdateChildsShowValue();
-  void UpdateChildsSymbolHeightMM();
-  void UpdateChildsTextHeightMM();
-  void UpdateChildsValueIndex();
   // The style without ValueIndex; the same with or without AsTemplate.
   std::string ToJSONString(bool AsTemplate) const override;
   void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
-
- private:
-  template <class Owner, class Value>
-  void CopyToChilds(Value Owner::*field);
 };
