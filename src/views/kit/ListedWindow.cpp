@@ -1,5 +1,10 @@
 #include "views/kit/ListedWindow.h"
 
+#include <QCloseEvent>
+#include <QWidget>
+#include <exception>
+
+#include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 
@@ -15,4 +20,16 @@ void TListedWindow::LeaveWorld() {
   joined_->RemoveMirror(this);
   joined_ = nullptr;
   if (ISceneShell* shell = SceneShell()) shell->FillWndComboBox();
+}
+
+bool TListedWindow::LeaveWorldAsItCloses(QWidget& window, QCloseEvent& event) {
+  try {
+    LeaveWorld();
+  } catch (const std::exception& error) {
+    platform::ShowMessage(error.what());
+    event.ignore();
+    window.hide();
+    return false;
+  }
+  return true;
 }

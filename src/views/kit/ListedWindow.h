@@ -5,6 +5,8 @@
 
 #include "views/kit/MirrorWnd.h"
 
+class QCloseEvent;
+class QWidget;
 class TWorld;
 
 class TListedWindow : public TMirrorWnd {
@@ -13,6 +15,9 @@ class TListedWindow : public TMirrorWnd {
   void JoinWorld(TWorld& world);
   // Takes the window off its world's views; nothing without a world.
   void LeaveWorld();
+  // Leaves the world as the window closes. A failure is told, and the window stays listed among
+  // the world's views, hidden, the close refused: false then.
+  bool LeaveWorldAsItCloses(QWidget& window, QCloseEvent& event);
   TWorld* JoinedWorld() const { return joined_; }
 
  private:

@@ -471,16 +471,7 @@ void TGDIPTestsForm::AfterInit(TWorld& world, const std::optional<std::string>& 
 }
 
 void TGDIPTestsForm::closeEvent(QCloseEvent* event) {
-  try {
-    LeaveWorld();
-  } catch (const std::exception& error) {
-    // The window stays, hidden, listed among the world's views.
-    platform::ShowMessage(error.what());
-    event->ignore();
-    hide();
-    return;
-  }
-  QMainWindow::closeEvent(event);
+  if (LeaveWorldAsItCloses(*this, *event)) QMainWindow::closeEvent(event);
 }
 
 void TGDIPTestsForm::ObjectDeleted(const TWorldBasis* obj) noexcept {

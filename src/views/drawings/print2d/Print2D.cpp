@@ -307,16 +307,7 @@ void TPrint2DForm::AfterInit(TWorld* world, bool opened) {
 }
 
 void TPrint2DForm::closeEvent(QCloseEvent* event) {
-  try {
-    LeaveWorld();
-  } catch (const std::exception& error) {
-    // The window stays, hidden, listed among the world's views.
-    platform::ShowMessage(error.what());
-    event->ignore();
-    hide();
-    return;
-  }
-  QMainWindow::closeEvent(event);
+  if (LeaveWorldAsItCloses(*this, *event)) QMainWindow::closeEvent(event);
 }
 
 void TPrint2DForm::ObjectDeleted(const TWorldBasis* obj) noexcept {
