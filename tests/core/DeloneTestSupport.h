@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
+#include "core/Transforms.h"
 #include "platform/ShellServices.h"
 
 namespace deltest {
@@ -78,6 +80,25 @@ inline std::unique_ptr<TDelone> HandField(const TAXYZ& nodes,
   f->StructureBuilt = true;
   f->ResetBoundPoly();
   return f;
+}
+
+// A flat field of one triangle with the value 22 everywhere ("L"), placed in the world by shift,
+// shown with its colours and isolines, its 3D box the one given.
+inline std::unique_ptr<TDelone> OneTriangleField(const TAXYZ& corners, const TXYZ& shift,
+                                                 const std::array<TXYZ, 2>& box) {
+  auto field = HandField(corners, {{0, 1, 2}});
+  field->InitValuesArray({"L"}, {0}, 0);
+  for (int k = 0; k < 3; ++k) field->NodesList[k]->Values[0] = 22;
+  field->ChangeValueIndex(0);
+  field->Matrix3D = TranslationMatrix4x4(shift);
+  field->Matrix2D = TranslationMatrix4x4({-shift.x, -shift.y, -shift.z});
+  for (TNode* node : field->NodesList) node->Coord3D = TransformPoint(node->Coord, field->Matrix3D);
+  field->Normal = {0, 0, 1};
+  field->Visible = true;
+  field->ShowColorField = true;
+  field->ShowIsolines = true;
+  field->BoundBox3D = box;
+  return field;
 }
 
 // The field read back from the text form of its saved structure, as the field file reader

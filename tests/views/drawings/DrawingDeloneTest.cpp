@@ -186,19 +186,8 @@ struct SchemeScope : deltest::FiveStepSchemeScope {
 
 // A flat field of one triangle with the value 22 everywhere, placed in the world by shift.
 std::unique_ptr<TDelone> OneTriangleField(const TAXYZ& corners, const TXYZ& shift = {0, 0, 0}) {
-  auto field = deltest::HandField(corners, {{0, 1, 2}});
-  field->InitValuesArray({"L"}, {0}, 0);
-  for (int k = 0; k < 3; ++k) field->NodesList[k]->Values[0] = 22;
-  field->ChangeValueIndex(0);
-  field->Matrix3D = TranslationMatrix4x4(shift);
-  field->Matrix2D = TranslationMatrix4x4({-shift.x, -shift.y, -shift.z});
-  for (TNode* node : field->NodesList) node->Coord3D = TransformPoint(node->Coord, field->Matrix3D);
-  field->Normal = {0, 0, 1};
-  field->Visible = true;
-  field->ShowColorField = true;
-  field->ShowIsolines = true;
+  auto field = deltest::OneTriangleField(corners, shift, {TXYZ{-100, -100, 0}, TXYZ{100, 100, 0}});
   field->Name = "Поле 1";
-  field->BoundBox3D = {TXYZ{-100, -100, 0}, TXYZ{100, 100, 0}};
   return field;
 }
 

@@ -62,11 +62,7 @@ class BuildingSheetsWindowTest : public testsupport::ReferenceDatabaseTest {
       if (screen == nullptr && body->BodyTip == kBodyScreen) screen = body.get();
     ASSERT_NE(screen, nullptr);
     scene = std::make_unique<worldtest::RecordingMirror>(*world, true);
-    form = std::make_unique<TGuideForm>(nullptr, 420, 200);
-    form->resize(420, 800);
-    form->Model().CurWorld = world.get();
-    form->Model().FillGuide(scene.get());
-    form->show();
+    form = inspectortest::ShowGuideForm(*world, scene.get(), 420, 200, QSize(420, 800));
   }
   void TearDown() override {
     form.reset();

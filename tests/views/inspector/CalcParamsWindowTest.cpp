@@ -26,11 +26,7 @@ class CalcParamsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scene = std::make_unique<worldtest::RecordingMirror>(world, true);
-    form = std::make_unique<TGuideForm>(nullptr, 360, 170);
-    form->resize(520, 900);
-    form->Model().CurWorld = &world;
-    form->Model().FillGuide(scene.get());
-    form->show();
+    form = inspectortest::ShowGuideForm(world, scene.get(), 360, 170, QSize(520, 900));
     ClickGuideNode(*form, "Акустика");
   }
   void TearDown() override {

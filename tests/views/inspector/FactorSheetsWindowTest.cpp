@@ -31,11 +31,7 @@ class FactorSheetsWindowTest : public ::testing::Test {
     antenna = world.EMIManager->AddSource(std::make_unique<TPointAntenna>(TXYZ{0, 0, 10}));
     antenna->Name = "БС-1";
     scene = std::make_unique<worldtest::RecordingMirror>(world, true);
-    form = std::make_unique<TGuideForm>(nullptr, 360, 170);
-    form->resize(360, 700);
-    form->Model().CurWorld = &world;
-    form->Model().FillGuide(scene.get());
-    form->show();
+    form = inspectortest::ShowGuideForm(world, scene.get(), 360, 170, QSize(360, 700));
   }
   void TearDown() override {
     form.reset();

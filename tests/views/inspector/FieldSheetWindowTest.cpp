@@ -28,11 +28,7 @@ class FieldSheetWindowTest : public ::testing::Test {
     field = fieldtest::AddField(world, *world.DeloneGroups[0], "Карта", 2);
     field->ValuesNames = {"день", "ночь"};
     scene = std::make_unique<fieldtest::RedrawRecorder>(world);
-    form = std::make_unique<TGuideForm>(nullptr, 360, 170);
-    form->resize(420, 760);
-    form->Model().CurWorld = &world;
-    form->Model().FillGuide(scene.get());
-    form->show();
+    form = inspectortest::ShowGuideForm(world, scene.get(), 360, 170, QSize(420, 760));
   }
   void TearDown() override {
     form.reset();

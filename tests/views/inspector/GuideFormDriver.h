@@ -7,8 +7,10 @@
 #include <QString>
 #include <QTest>
 #include <QWheelEvent>
+#include <QSize>
 #include <QWidget>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,19 @@
 #include "views/inspector/GuideForm.h"
 
 namespace inspectortest {
+
+// The object tree window over a world as the program shows it beside a scene window: its tree
+// guideWidth wide with the first column guideColWidth, the window of the size given, filled for
+// the scene and shown.
+inline std::unique_ptr<TGuideForm> ShowGuideForm(TWorld& world, TMirrorWnd* scene, int guideWidth,
+                                                 int guideColWidth, QSize size) {
+  auto form = std::make_unique<TGuideForm>(nullptr, guideWidth, guideColWidth);
+  form->resize(size);
+  form->Model().CurWorld = &world;
+  form->Model().FillGuide(scene);
+  form->show();
+  return form;
+}
 
 // Turns the mouse wheel over the tree until the row is in sight, as a person scrolls to it (the
 // row's parents must be open).

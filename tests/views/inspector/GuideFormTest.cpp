@@ -60,11 +60,7 @@ class GuideFormTest : public testsupport::ReferenceDatabaseTest {
               TWorldReadStatus::Ok);
     world->LastSelected = nullptr;
     scene = std::make_unique<worldtest::RecordingMirror>(*world, true);
-    form = std::make_unique<TGuideForm>(nullptr, 360, 130);
-    form->resize(360, 800);
-    form->Model().CurWorld = world.get();
-    form->Model().FillGuide(scene.get());
-    form->show();
+    form = inspectortest::ShowGuideForm(*world, scene.get(), 360, 130, QSize(360, 800));
   }
   void TearDown() override {
     form.reset();
