@@ -4,39 +4,22 @@
 # declared in a model header and defined in a calculation folder). Only strong definitions
 # count: an inline function or a template instantiated in many units belongs to none of them.
 # OBJECT_LIST names the library's objects, one path a line, as the build lists them at generate
-# time; only those count, so that the objects of sources moved or removed since, which an
-# incremental build leaves in the folder, do not. Each lies under OBJECT_ROOT as
-# <path under src/>.o, as CMake lays out a target's objects.
+# time; only those count (ModelObjects.cmake). Each lies under OBJECT_ROOT as <path under src/>.o,
+# as CMake lays out a target's objects.
 # Run as: cmake -DOBJECT_ROOT=<folder> -DOBJECT_LIST=<file> [-DNM=<nm>] -P CheckLinks.cmake
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/Layers.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/ModelObjects.cmake")
 
 get_filename_component(OBJECT_ROOT "${OBJECT_ROOT}" ABSOLUTE)
-if(NOT IS_DIRECTORY "${OBJECT_ROOT}")
-  message(FATAL_ERROR "No object folder ${OBJECT_ROOT}: build the model library first")
-endif()
 if(NOT NM)
   find_program(NM NAMES nm REQUIRED)
 endif()
 get_filename_component(nm_folder "${NM}" DIRECTORY)
 find_program(CXXFILT NAMES c++filt HINTS "${nm_folder}")
 
-if(NOT EXISTS "${OBJECT_LIST}")
-  message(FATAL_ERROR "No list of the model library's objects ${OBJECT_LIST}: configure the build")
-endif()
-file(STRINGS "${OBJECT_LIST}" listed_objects)
-set(objects "")
-foreach(path IN LISTS listed_objects)
-  if(path STREQUAL "")
-    continue()
-  endif()
-  if(NOT EXISTS "${path}")
-    message(FATAL_ERROR "No object ${path}: build the model library first")
-  endif()
-  file(RELATIVE_PATH object "${OBJECT_ROOT}" "${path}")
-  list(APPEND objects "${object}")
-endforeach()
+hg_listed_objects("${OBJECT_ROOT}" "${OBJECT_LIST}" objects)
 set(layered_objects "")
 foreach(object IN LISTS objects)
   string(REGEX REPLACE "\\.o$" "" source "${object}")
@@ -52,14 +35,7 @@ if(NOT layered_objects)
 endif()
 
 # The external symbols of every object, each line "<object>: [address] <type> <symbol>".
-execute_process(COMMAND "${NM}" -A -g ${layered_objects}
-                WORKING_DIRECTORY "${OBJECT_ROOT}"
-                RESULT_VARIABLE nm_result OUTPUT_VARIABLE nm_text ERROR_VARIABLE nm_error)
-if(NOT nm_result EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on the objects under ${OBJECT_ROOT}:\n${nm_error}")
-endif()
-string(REGEX REPLACE ";" "\\\\;" nm_text "${nm_text}")
-string(REGEX REPLACE "\n" ";" nm_lines "${nm_text}")
+hg_object_symbol_lines("${NM}" "${OBJECT_ROOT}" "${layered_objects}" -g nm_lines)
 
 set(line_pattern "^([^:]+\\.o): *[0-9a-fA-F]* ([A-Za-z]) (.+)$")
 set(references "")

@@ -15,8 +15,9 @@
 # The batch files include their units by a path relative to the batch file, so that every clone
 # of the project writes the same batches and the shared build cache serves a clone at another
 # path. A unit with settings of its own (include folders or definitions of that unit alone) is
-# compiled alone. HG_BATCHES=OFF compiles every unit alone, as a check that each unit includes
-# what it uses.
+# compiled alone, and so is a unit marked HG_COMPILED_ALONE (a source property), whose object a
+# check must find as its own. HG_BATCHES=OFF compiles every unit alone, as a check that each unit
+# includes what it uses.
 
 option(HG_BATCHES "Compile the units of a folder in batches" ON)
 set(HG_BATCH_SIZE 10 CACHE STRING "The most units in one batch")
@@ -47,7 +48,8 @@ function(hg_batch_units TARGET ROOT)
     endif()
     get_source_file_property(own_includes "${source}" INCLUDE_DIRECTORIES)
     get_source_file_property(own_definitions "${source}" COMPILE_DEFINITIONS)
-    if(NOT own_includes AND NOT own_definitions)
+    get_source_file_property(alone "${source}" HG_COMPILED_ALONE)
+    if(NOT own_includes AND NOT own_definitions AND NOT alone)
       list(APPEND units "${source}")
     endif()
   endforeach()
