@@ -1,7 +1,11 @@
 #include "views/kit/WindowKit.h"
 
 #include <QAction>
+#include <QColor>
+#include <QIcon>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -41,6 +45,16 @@ QListWidgetItem* AddCheckLine(QListWidget* list, const QString& text) {
   item->setCheckState(Qt::Unchecked);
   list->addItem(item);
   return item;
+}
+
+QIcon ShownStateIcon(bool shown) {
+  QPixmap pixmap(12, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::black);
+  painter.drawRect(1, 1, 9, 9);
+  if (shown) painter.fillRect(3, 3, 6, 6, QColor(0, 128, 0));
+  return QIcon(pixmap);
 }
 
 void BringBack(QWidget* window) {

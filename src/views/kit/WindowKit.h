@@ -11,6 +11,7 @@
 #include "views/kit/ProxyItem.h"
 
 class QAction;
+class QIcon;
 class QListWidget;
 class QListWidgetItem;
 class QObject;
@@ -35,6 +36,9 @@ QAction* AddToolAction(QToolBar* bar, QObject* context, const char* caption, con
                        std::function<void()> handler);
 // A line of the list the person checks, unchecked at first.
 QListWidgetItem* AddCheckLine(QListWidget* list, const QString& text);
+// The state picture of a line of a sheet's item tree: a box, filled green for an item shown,
+// empty for a hidden one.
+QIcon ShownStateIcon(bool shown);
 // Shows the window again: restored if minimised, raised above the others and active.
 void BringBack(QWidget* window);
 // An inspector filling the page ("Наименование", "Величина"), drawing from engine. The captions

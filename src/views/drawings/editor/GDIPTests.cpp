@@ -56,20 +56,10 @@ TCustomDrawingItem* ItemOf(const QTreeWidgetItem* node) {
   return node != nullptr ? static_cast<TCustomDrawingItem*>(node->data(0, kItemRole).value<void*>()) : nullptr;
 }
 
-// The state glyphs: a filled eye-dot for a shown item, an empty box for a hidden one.
-QIcon StateIcon(int state) {
-  QPixmap pixmap(12, 12);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(Qt::black);
-  painter.drawRect(1, 1, 9, 9);
-  if (state == editor::kStateShown) painter.fillRect(3, 3, 6, 6, QColor(0, 128, 0));
-  return QIcon(pixmap);
-}
 
 void SetNodeState(QTreeWidgetItem* node, int state) {
   node->setData(0, kStateRole, state);
-  node->setIcon(0, StateIcon(state));
+  node->setIcon(0, windowkit::ShownStateIcon(state == editor::kStateShown));
 }
 
 void AddNodes(QTreeWidgetItem* parent, const editor::TSheetTreeNode& node) {

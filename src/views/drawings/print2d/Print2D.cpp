@@ -54,20 +54,10 @@ TPlotObject* ObjectOf(const QTreeWidgetItem* node) {
   return node != nullptr ? static_cast<TPlotObject*>(node->data(0, kObjectRole).value<void*>()) : nullptr;
 }
 
-// The state pictures: a filled box for a shown item, an empty one for a hidden item.
-QIcon StateIcon(int state) {
-  QPixmap pixmap(12, 12);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(Qt::black);
-  painter.drawRect(1, 1, 9, 9);
-  if (state == kStateShown) painter.fillRect(3, 3, 6, 6, QColor(0, 128, 0));
-  return QIcon(pixmap);
-}
 
 void SetNodeState(QTreeWidgetItem* node, int state) {
   node->setData(0, kStateRole, state);
-  if (state != 0) node->setIcon(0, StateIcon(state));
+  if (state != 0) node->setIcon(0, windowkit::ShownStateIcon(state == kStateShown));
 }
 
 void AddNodes(QTreeWidgetItem* parent, const TPrint2DTreeNode& node) {
