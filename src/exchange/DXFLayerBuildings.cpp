@@ -70,11 +70,12 @@ bool HasDXFLayer(const TDXFObject* DXFObj, int LayerIDX) {
   return DXFObj != nullptr && DXFObj->Layer(LayerIDX) != nullptr;
 }
 
-std::string AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX, double height) {
+std::string AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX, double height,
+                                platform::IFeedback& feedback) {
   const TLayer* layer = DXFObj != nullptr ? DXFObj->Layer(LayerIDX) : nullptr;
   if (layer == nullptr) return {};
   std::string told;
-  platform::IProgress& progress = platform::UI().Progress();
+  platform::IProgress& progress = feedback.Progress();
   try {
     TBodiesGroup* group = nullptr;
     if (!world.BodiesGroups.empty()) {
@@ -97,7 +98,7 @@ std::string AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX,
         }
       }
       progress.SetPGVal(static_cast<int>(i));
-      platform::ProcessMessages();
+      feedback.PumpEvents();
       if (progress.BreakCalc()) {
         told = kDXFBuildingsStopped;
         break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GeometryTypes.h"
+#include "platform/Feedback.h"
 #include "platform/UserInteraction.h"
 
 class TDXFObject;
@@ -30,10 +31,12 @@ std::optional<double> BuildingHeightOf(const std::string& answer);
 // Whether the drawing has that layer (nothing is asked for a layer that is not there).
 bool HasDXFLayer(const TDXFObject* DXFObj, int LayerIDX);
 // Buildings of that height from the polylines of the layer that lie within the world, standing on
-// the ground, in a new group of the layer, with the progress shown. Gives what to tell: the stop
-// by the person (kDXFBuildingsStopped, the buildings made so far stay) or a failure
-// (kDXFBuildingsFailed); empty when it ran through or there is no such layer.
-std::string AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX, double height);
+// the ground, in a new group of the layer, with the progress shown through the command's
+// feedback. Gives what to tell: the stop by the person (kDXFBuildingsStopped, the buildings made
+// so far stay) or a failure (kDXFBuildingsFailed); empty when it ran through or there is no such
+// layer.
+std::string AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX, double height,
+                                platform::IFeedback& feedback);
 // The untangled points of one polyline of the layer, counter-clockwise; empty when there is no
 // such polyline or nothing is left of it (then nothing is asked or made).
 TAXYZ SingleDXFLayerOutline(const TDXFObject* DXFObj, int LayerIDX, int EntityIDX);

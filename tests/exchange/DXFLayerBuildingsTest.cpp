@@ -10,6 +10,7 @@
 #include "core/CommonFunctions.h"
 #include "exchange/DXFLayerBuildings.h"
 #include "exchange/DXFObject.h"
+#include "platform/Feedback.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
@@ -53,11 +54,13 @@ struct DrawingWorld {
   TDXFObject drawing;
   platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
+  // The command's feedback.
+  platform::HeadlessFeedback feedback;
 };
 
 TEST(DXFLayerBuildings, BuildingsOfTheLayerInItsGroupAtTheGroundsHeight) {
   DrawingWorld w;
-  EXPECT_EQ(AddDXFLayerPolygons(w.world, &w.drawing, 1, 12.5), "");
+  EXPECT_EQ(AddDXFLayerPolygons(w.world, &w.drawing, 1, 12.5, w.feedback), "");
   EXPECT_TRUE(w.ui->Shown().empty());
   const auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 3U) << "the outline outside the world is skipped";
@@ -73,8 +76,8 @@ TEST(DXFLayerBuildings, BuildingsOfTheLayerInItsGroupAtTheGroundsHeight) {
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->GroupName, "Импорт из DXF, слой: A");
   EXPECT_EQ(group->Bodies.size(), 3U);
-  EXPECT_EQ(w.ui->ScriptedProgressRun().Caption(), "Импорт из слоя \"A\"");
-  EXPECT_FALSE(w.ui->ScriptedProgressRun().Shown());
+  EXPECT_EQ(w.feedback.ProgressRun().Caption(), "Импорт из слоя \"A\"");
+  EXPECT_FALSE(w.feedback.ProgressRun().Shown());
 }
 
 // An outline whose first corner lies on a diagonal of the relief's squares, or on a node where
@@ -90,7 +93,7 @@ TEST(DXFLayerBuildings, AnOutlineCorneredOnAReliefEdgeOrNodeStandsOnTheRelief) {
     outline.XY = {corner, MakeXYZ(corner.x + 10, corner.y, 0), MakeXYZ(corner.x + 10, corner.y + 10, 0),
                   MakeXYZ(corner.x, corner.y + 10, 0)};
     w.drawing.Layers[1].Splines = {outline};
-    AddDXFLayerPolygons(w.world, &w.drawing, 1, 10);
+    AddDXFLayerPolygons(w.world, &w.drawing, 1, 10, w.feedback);
     AddSingleDXFLayerPolygon(w.world, SingleDXFLayerOutline(&w.drawing, 1, 0), 1, 0, 10);
     const auto buildings = w.Buildings();
     ASSERT_EQ(buildings.size(), 2U);
@@ -101,7 +104,7 @@ TEST(DXFLayerBuildings, AnOutlineCorneredOnAReliefEdgeOrNodeStandsOnTheRelief) {
 TEST(DXFLayerBuildings, TheThirdPolylineIsNamedByItsPosition) {
   DrawingWorld w;
   w.drawing.Layers[1].Splines.erase(w.drawing.Layers[1].Splines.begin() + 2);
-  AddDXFLayerPolygons(w.world, &w.drawing, 1, 10);
+  AddDXFLayerPolygons(w.world, &w.drawing, 1, 10, w.feedback);
   const auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 3U);
   EXPECT_EQ(buildings[2]->Name, "DXFLayer1_#2");
@@ -130,17 +133,17 @@ TEST(DXFLayerBuildings, TheHeightQuestionsAndTheirAnswers) {
 
 TEST(DXFLayerBuildings, TheStopButtonEndsTheImport) {
   DrawingWorld w;
-  w.ui->ScriptedProgressRun().CancelAfterSteps(1);
-  EXPECT_EQ(AddDXFLayerPolygons(w.world, &w.drawing, 1, 10), "Операция прервана пользователем!");
+  w.feedback.ProgressRun().CancelAfterSteps(1);
+  EXPECT_EQ(AddDXFLayerPolygons(w.world, &w.drawing, 1, 10, w.feedback), "Операция прервана пользователем!");
   EXPECT_TRUE(w.ui->Messages().empty());
   EXPECT_EQ(w.Buildings().size(), 1U);
-  EXPECT_FALSE(w.ui->ScriptedProgressRun().Shown());
+  EXPECT_FALSE(w.feedback.ProgressRun().Shown());
 }
 
 TEST(DXFLayerBuildings, NothingWithoutADrawingOrLayer) {
   DrawingWorld w;
-  EXPECT_EQ(AddDXFLayerPolygons(w.world, nullptr, 1, 10), "");
-  EXPECT_EQ(AddDXFLayerPolygons(w.world, &w.drawing, 5, 10), "");
+  EXPECT_EQ(AddDXFLayerPolygons(w.world, nullptr, 1, 10, w.feedback), "");
+  EXPECT_EQ(AddDXFLayerPolygons(w.world, &w.drawing, 5, 10, w.feedback), "");
   EXPECT_TRUE(w.ui->Shown().empty());
   EXPECT_TRUE(w.Buildings().empty());
 }

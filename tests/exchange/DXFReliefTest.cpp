@@ -10,6 +10,7 @@
 #include "exchange/DXFLayerBuildings.h"
 #include "exchange/DXFObject.h"
 #include "exchange/DXFRelief.h"
+#include "platform/Feedback.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "support/EzdxfReader.h"
 #include "support/TestPaths.h"
@@ -169,7 +170,8 @@ TEST_P(DXFReliefOfEzdxf, ABuildingOfTheBulgedOutlineStandsOnTheRelief) {
   for (const bool whole : {true, false}) {
     SCOPED_TRACE(whole ? "the layer's buildings" : "one building of its outline");
     if (whole) {
-      EXPECT_EQ(AddDXFLayerPolygons(world, &drawing, LayerIndex("ЗДАНИЯ"), 10), "");
+      platform::HeadlessFeedback feedback;
+      EXPECT_EQ(AddDXFLayerPolygons(world, &drawing, LayerIndex("ЗДАНИЯ"), 10, feedback), "");
     } else {
       const TAXYZ outline = SingleDXFLayerOutline(&drawing, LayerIndex("ЗДАНИЯ"), 0);
       EXPECT_EQ(AddSingleDXFLayerPolygon(world, outline, LayerIndex("ЗДАНИЯ"), 0, 10), "");

@@ -9,6 +9,7 @@
 #include "exchange/DXFObject.h"
 #include "exchange/DXFRelief.h"
 #include "exchange/DXFUnderlays.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/EditOutcomeMessages.h"
@@ -200,7 +201,8 @@ void TUnderlayTree::LayerToBuildings() {
     return;
   }
   const std::size_t bodies = world_->WBodyes.size();
-  const std::string told = AddDXFLayerPolygons(*world_, CurDXF, CurDXFLayerIDX, *height);
+  platform::PersonFeedback person;
+  const std::string told = AddDXFLayerPolygons(*world_, CurDXF, CurDXFLayerIDX, *height, person);
   if (!told.empty()) platform::ShowMessage(told);
   if (world_->WBodyes.size() != bodies) Changed();
   RefreshDXFButtons();
