@@ -21,8 +21,8 @@
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
 #include "noise/model/ExcelReport.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -647,7 +647,7 @@ void WriteSummarySheet(Worksheet& sheet, const TRoom& room, double norm) {
 
 }  // namespace
 
-TReportOutcome SendKeoToExcel3(TRoom& room) {
+TReportOutcome SendKeoToExcel3(TRoom& room, platform::IFeedback& feedback) {
   TReportOutcome refused;
   if (HorizCuts(room).empty()) {
     refused.Tell(kKeoNotCalculated);
@@ -660,7 +660,7 @@ TReportOutcome SendKeoToExcel3(TRoom& room) {
   }
   bool failed = false;
   {
-    platform::ScopedBusyCursor busy;
+    const platform::ScopedWait busy(feedback, platform::WaitShown::Cursor);
     try {
       double norm = 0;
       const bool oneWindow = HorizCuts(room).size() == 1;
@@ -686,6 +686,6 @@ TReportOutcome SendKeoToExcel3(TRoom& room) {
   return report.ShowExcel();
 }
 
-TReportOutcome SendKeoToExcel(TRoom& room) {
-  return SendKeoToExcel3(room);
+TReportOutcome SendKeoToExcel(TRoom& room, platform::IFeedback& feedback) {
+  return SendKeoToExcel3(room, feedback);
 }

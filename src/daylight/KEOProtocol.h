@@ -15,11 +15,14 @@ inline constexpr const char* kKeoReportWriteError =
 
 class TRoom;
 struct TReportOutcome;
+namespace platform {
+class IFeedback;
+}
 
 // Writes the daylight protocol of the calculated room into a new workbook (a sheet per window
-// and, for more than one window, the sheet "Сумма") and opens it in the spreadsheet program.
-// Gives what the report met, for the command to tell (kKeoNotCalculated for a room without
-// daylight records).
-TReportOutcome SendKeoToExcel3(TRoom& room);
+// and, for more than one window, the sheet "Сумма"), with the busy cursor of the command's
+// feedback, and opens it in the spreadsheet program. Gives what the report met, for the command
+// to tell (kKeoNotCalculated for a room without daylight records).
+TReportOutcome SendKeoToExcel3(TRoom& room, platform::IFeedback& feedback);
 // The protocol as the room calculation offers it.
-TReportOutcome SendKeoToExcel(TRoom& room);
+TReportOutcome SendKeoToExcel(TRoom& room, platform::IFeedback& feedback);

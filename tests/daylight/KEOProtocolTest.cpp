@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "daylight/DaylightResults.h"
-#include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
+#include "daylight/DaylightResults.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
 #include "daylight/KEOProtocol.h"
+#include "daylight/RoomDaylight.h"
 #include "noise/model/ExcelReport.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
 #include "support/ProtocolWorkbook.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -56,7 +57,9 @@ struct KeoProtocol : ::testing::Test, daylighttest::BoxRoomModel {
 
   // Writes the protocol; what it met goes to reportTold.
   void Report() {
-    for (const std::string& message : SendKeoToExcel3(*room).Messages()) reportTold.push_back(message);
+    platform::PersonFeedback person;
+    for (const std::string& message : SendKeoToExcel3(*room, person).Messages())
+      reportTold.push_back(message);
   }
 
   testsupport::ReportFolder reports;

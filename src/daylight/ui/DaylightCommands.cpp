@@ -7,6 +7,7 @@
 #include "daylight/ui/GapRayWindows.h"
 #include "daylight/ui/KEOView.h"
 #include "daylight/ui/RoomLightPropsDlg.h"
+#include "platform/Feedback.h"
 #include "platform/UserInteraction.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
@@ -39,7 +40,8 @@ void GetRoomRaysExecute(ICommandContext& context) {
     platform::ShowMessage(message);
     return;
   }
-  if (platform::AskYes(kKeoReportQuestion)) TellReport(SendKeoToExcel(*room));
+  platform::PersonFeedback person;
+  if (platform::AskYes(kKeoReportQuestion)) TellReport(SendKeoToExcel(*room, person));
 }
 
 }  // namespace

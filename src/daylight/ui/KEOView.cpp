@@ -23,6 +23,7 @@
 #include "daylight/KEOProtocol.h"
 #include "daylight/RoomDaylight.h"
 #include "daylight/ui/DaylightUi.h"
+#include "platform/Feedback.h"
 #include "platform/UserInteraction.h"
 #include "views/drawings/editor/GDIPTests.h"
 #include "views/kit/ReportTelling.h"
@@ -303,7 +304,8 @@ TGDIPTestsForm* TKEOViewForm::GridBtnClick(const TGridButton& btn) {
 }
 
 void TKEOViewForm::SpeedButton1Click() {
-  if (TheRoom != nullptr) TellReport(SendKeoToExcel3(*TheRoom));
+  platform::PersonFeedback person;
+  if (TheRoom != nullptr) TellReport(SendKeoToExcel3(*TheRoom, person));
 }
 
 bool TKEOViewForm::eventFilter(QObject* watched, QEvent* event) {
