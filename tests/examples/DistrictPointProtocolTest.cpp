@@ -118,12 +118,13 @@ class DistrictPointProtocol : public testsupport::DistrictSampleWorld {
   }
 
   // The protocol of every point in list order, each sheet's dump into `full` and its marks into
-  // `marks`; the files the protocols were shown as stay in desktop_->Opened().
-  void DescribeAllPoints(const std::string& variant, std::ostream& full, std::ostream& marks) {
+  // `marks`; the files the protocols were shown as stay in desktop_->Opened(). With shortForms the
+  // points ask for the short forms of line and area pieces, image sources and screens.
+  void DescribeAllPoints(const std::string& variant, std::ostream& full, std::ostream& marks, bool shortForms) {
     for (const auto& mic : world->SoundCommander->Microfs) {
-      mic->ShortRoads = false;
-      mic->ShortReflections = false;
-      mic->ShortDifractions = false;
+      mic->ShortRoads = shortForms;
+      mic->ShortReflections = shortForms;
+      mic->ShortDifractions = shortForms;
       mic->NoPrintLtreb = false;
       const std::size_t shown = desktop_->Opened().size();
       ASSERT_TRUE(
@@ -144,13 +145,13 @@ class DistrictPointProtocol : public testsupport::DistrictSampleWorld {
   }
 
   // The marks of both variants with the parts of every file shown, and the full dumps.
-  std::string DescribeBothVariants(std::ostream& full) {
+  std::string DescribeBothVariants(std::ostream& full, bool shortForms) {
     std::ostringstream marks;
-    DescribeAllPoints("the sample's own parameters", full, marks);
+    DescribeAllPoints("the sample's own parameters", full, marks, shortForms);
     TSoundCalcParams& params = world->SoundCommander->SoundParams;
     params.UseGOST56234 = false;
     params.UseReliefG = true;
-    DescribeAllPoints("ISO 9613-2 screening, ground factors of the relief", full, marks);
+    DescribeAllPoints("ISO 9613-2 screening, ground factors of the relief", full, marks, shortForms);
     std::vector<std::string> files;
     for (const fs::path& file : desktop_->Opened()) files.push_back(file.string());
     marks << testsupport::RunDebianPython(testsupport::SupportScript("xlsx_parts.py"), files,
@@ -169,24 +170,10 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The committed copy holds the marks of every point's sheets and the parts of its file: the full
-// dump of every row of 27 points in two variants is 55 MB. HG_WRITE_PROTOCOL_COPY=<file> writes
-// the full dump of this build, so that two builds' protocols can be set side by side row by row.
-TEST_F(DistrictPointProtocol, EveryPointsProtocolEqualsTheCommittedCopy) {
-  std::ostringstream full;
-  const std::string written = DescribeBothVariants(full);
-  const std::string dump = full.str();
-  if (const char* copy = std::getenv("HG_WRITE_PROTOCOL_COPY")) {
-    std::ofstream(copy, std::ios::binary) << dump;
-    std::ofstream(std::string(copy) + ".marks", std::ios::binary) << written;
-  }
-  // The protocols hold image sources, obstacle paths of both methods, ground and foliage.
-  for (const char* caption :
-       {"Мнимый источник", "препятствием Abar", "препятствием Dz", "Agr, дБ", "Afol, дБ"})
-    EXPECT_NE(dump.find(caption), std::string::npos) << caption;
-  const std::string committed = testsupport::FileBytes(testsupport::SourceDir() / "tests" / "examples" /
-                                                       "district_point_protocols.txt");
-  ASSERT_FALSE(committed.empty());
+// The marks written against the committed copy, the first line that differs named with its point.
+void ExpectAsCommitted(const std::string& written, const std::string& file) {
+  const std::string committed = testsupport::FileBytes(testsupport::SourceDir() / "tests" / "examples" / file);
+  ASSERT_FALSE(committed.empty()) << file;
   if (written == committed) return;
   const std::vector<std::string> now = Lines(written);
   const std::vector<std::string> before = Lines(committed);
@@ -198,9 +185,47 @@ TEST_F(DistrictPointProtocol, EveryPointsProtocolEqualsTheCommittedCopy) {
       place = before[i];
       break;
     }
-  FAIL() << "the protocols differ from the committed copy at its line " << first + 1 << " (" << place
-         << ")\n  committed: " << (first < before.size() ? before[first] : "<end>")
+  FAIL() << "the protocols differ from the committed copy " << file << " at its line " << first + 1 << " ("
+         << place << ")\n  committed: " << (first < before.size() ? before[first] : "<end>")
          << "\n  written:   " << (first < now.size() ? now[first] : "<end>");
+}
+
+// HG_WRITE_PROTOCOL_COPY=<file> writes the full dump of this build (and its marks), so that two
+// builds' protocols can be set side by side row by row.
+void KeepCopy(const std::string& dump, const std::string& marks, const std::string& suffix) {
+  const char* copy = std::getenv("HG_WRITE_PROTOCOL_COPY");
+  if (copy == nullptr) return;
+  std::ofstream(std::string(copy) + suffix, std::ios::binary) << dump;
+  std::ofstream(std::string(copy) + suffix + ".marks", std::ios::binary) << marks;
+}
+
+// The committed copy holds the marks of every point's sheets and the parts of its file: the full
+// dump of every row of 27 points in two variants is 55 MB.
+TEST_F(DistrictPointProtocol, EveryPointsProtocolEqualsTheCommittedCopy) {
+  std::ostringstream full;
+  const std::string written = DescribeBothVariants(full, false);
+  const std::string dump = full.str();
+  KeepCopy(dump, written, "");
+  // The protocols hold image sources, obstacle paths of both methods, ground and foliage.
+  for (const char* caption :
+       {"Мнимый источник", "препятствием Abar", "препятствием Dz", "Agr, дБ", "Afol, дБ"})
+    EXPECT_NE(dump.find(caption), std::string::npos) << caption;
+  ExpectAsCommitted(written, "district_point_protocols.txt");
+}
+
+// The same with every point asking for the short forms: no rows of line and area pieces, each
+// image source in one row of its levels, each screen path in one row.
+TEST_F(DistrictPointProtocol, EveryPointsShortProtocolEqualsTheCommittedCopy) {
+  std::ostringstream full;
+  const std::string written = DescribeBothVariants(full, true);
+  const std::string dump = full.str();
+  KeepCopy(dump, written, ".short");
+  for (const char* caption : {"Уровни звукового давления от мнимого источника", "(разность путей)",
+                              "Суммарные уровни звукового давления от линейного источника"})
+    EXPECT_NE(dump.find(caption), std::string::npos) << caption;
+  for (const char* caption : {"Мнимый источник ", "Промежуточные точки:", "_экв(1), координаты источника"})
+    EXPECT_EQ(dump.find(caption), std::string::npos) << caption;
+  ExpectAsCommitted(written, "district_point_protocols_short.txt");
 }
 
 }  // namespace

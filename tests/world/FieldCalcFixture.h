@@ -93,7 +93,7 @@ class FieldCalcTest : public ::testing::Test {
       state.LpDayToTarget = 100;
       state.LpNightToTarget = 100;
     };
-    answers.Point.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+    answers.Point.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals&, TCalcContext& ctx) {
       ++outdoorCalls;
       {
         const std::lock_guard<std::mutex> lock(mutex);

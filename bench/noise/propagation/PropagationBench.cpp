@@ -26,7 +26,7 @@ const proptest::TStreetBlock& Block() {
 double PropagateAll(const proptest::TStreetBlock& block, const TMicrofObj& mic, const TCalcContext& run) {
   TCalcContext task = TCalcContext::TaskOfRun(run);
   double sum = 0;
-  for (const TSoundObj* snd : block.sources) sum += AirReduce(*snd, mic, task).Day.La;
+  for (const TSoundObj* snd : block.sources) sum += AirReduce(*snd, mic, TDayNightVals{}, task).Day.La;
   return sum;
 }
 

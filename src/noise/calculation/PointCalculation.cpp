@@ -41,7 +41,7 @@ void SumPointInRoom(TMicrofObj& mic, TCalcContext& ctx, bool saveResults, const 
   collect(mic.ParentRoom->AirComplexSounds);
 
   const TSourceLevels levelsOf =
-      LevelsAskedOf(mic, [&](const TSoundObj& snd) { return answers.RoomLevels(snd, mic, ctx); });
+      LevelsAskedOf([&](const TSoundObj& snd, const TDayNightVals&) { return answers.RoomLevels(snd, mic, ctx); });
   SumIntoPoint(mic, [&](TPointSums& sums) {
     SumInRoom(collected, levelsOf, mic.FlatFon, SummationRules(params, mic.TimeTip, saveResults), sums);
   });

@@ -45,9 +45,9 @@ const TPointAnswers& DirectAnswers();
 
 // The outdoor summation of the point's SoundsForCalc into its Lp: every source's estimate in the
 // order of the collection, then the levels nearest first by the rules (distance limit,
-// level-difference cut, background); with saveResults the contribution lists are filled. The
-// point holds the sum so far while a source's levels are asked. What was summed stays on the
-// point when an answer fails; the failure reaches the caller.
+// level-difference cut, background); with saveResults the contribution lists are filled. Each
+// source's levels are asked with the sum so far. What was summed stays on the point when an
+// answer fails; the failure reaches the caller.
 void SumPointOutdoors(TMicrofObj& mic, TCalcContext& ctx, bool saveResults,
                       const TPointAnswers& answers = DirectAnswers());
 // The summation of the point's room (its own sources, the entering composite sources, those the

@@ -184,7 +184,8 @@ bool SumCompanionSources(TMicrofObj& point, TCalcContext& context, platform::IPr
   for (std::size_t i = 0; i < point.CalcResults.size(); ++i) {
     const TSoundCalcResults& entry = point.CalcResults[i];
     if (entry.Snd == nullptr || entry.Snd->Disabled) continue;
-    const TDayNightVals levels = answers.OutdoorLevels(*entry.Snd, point, context);
+    // The protocol shows each source whole: none is cut against the ones before it.
+    const TDayNightVals levels = answers.OutdoorLevels(*entry.Snd, point, TDayNightVals{}, context);
     if (!point.NoPrintLtreb) WriteRequiredReductionRows(report, entry, point.TimeTip);
     sum.EnSum(levels, growMax);
     progress.SetPGVal(static_cast<int>(i));
@@ -336,7 +337,7 @@ void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TExcelReport& rep
   TCalcContext context(&report);
   context.InitCalcParams(snd.Commander->SoundParams);
   const std::unique_ptr<TMicrofObj> work = ImpactWorkingCopy(point);
-  const TDayNightVals levels = answers.OutdoorLevels(snd, *work, context);
+  const TDayNightVals levels = answers.OutdoorLevels(snd, *work, TDayNightVals{}, context);
   failures.ListPoint(point, context.FailedContributions());
   point.GetPDU();
   WritePermissibleRows(report, point.PDUTerr, point.TimeTip);

@@ -43,14 +43,13 @@ void SumIntoPoint(TMicrofObj& mic, Summation&& summation) {
   TakeSums(mic, sums);
 }
 
-// A source's levels as the calculation asks them: the point holds the sum so far while it is
-// asked (the outdoor propagation cuts the pieces of a line or an area against the point's
-// running maximum), and the pending window events run after each source.
+// A source's levels as the calculation asks them, ask(snd, sumSoFar) with the sum so far (the
+// outdoor propagation cuts a source or the pieces of a line or an area against its running
+// maximum); the pending window events run after each source.
 template <class Ask>
-TSourceLevels LevelsAskedOf(TMicrofObj& mic, Ask ask) {
-  return [&mic, ask](TSoundObj& snd, const TDayNightVals& sumSoFar) {
-    mic.Lp = sumSoFar;
-    const TDayNightVals levels = ask(snd);
+TSourceLevels LevelsAskedOf(Ask ask) {
+  return [ask](TSoundObj& snd, const TDayNightVals& sumSoFar) {
+    const TDayNightVals levels = ask(snd, sumSoFar);
     platform::ProcessMessages();
     return levels;
   };
@@ -58,7 +57,7 @@ TSourceLevels LevelsAskedOf(TMicrofObj& mic, Ask ask) {
 
 // The outdoor summation of the point's collected sources (SoundsForCalc) into its levels and
 // lists: every source's distance and quick estimates asked first (estimate(snd, at, ctx)), in the
-// order of the collection, then each source's levels (levels(snd, mic, ctx)) by the summation's
+// order of the collection, then each source's levels (levels(snd, mic, sumSoFar, ctx)) by the summation's
 // rules. The calculation asks its answers, a composite source's companion point the commander's
 // slots.
 template <class Estimate, class Levels>
@@ -76,8 +75,8 @@ void SumCollectedOutdoors(TMicrofObj& mic, TCalcContext& ctx, bool saveResults, 
     const TSoundCalcState& state = ctx.State(*snd);
     estimates.push_back({snd, state.DistToTarget, state.LpDayToTarget, state.LpNightToTarget});
   }
-  const TSourceLevels levelsOf =
-      LevelsAskedOf(mic, [&](const TSoundObj& snd) { return levels(snd, mic, ctx); });
+  const TSourceLevels levelsOf = LevelsAskedOf(
+      [&](const TSoundObj& snd, const TDayNightVals& sumSoFar) { return levels(snd, mic, sumSoFar, ctx); });
   SumIntoPoint(mic, [&](TPointSums& sums) {
     SumOutdoors(estimates, levelsOf, mic.TerrFon, SummationRules(params, mic.TimeTip, saveResults), sums);
   });

@@ -6,7 +6,9 @@ EPropagationMissing::EPropagationMissing()
     : std::logic_error("Расчёт распространения шума на местности не подключён: уровни источников не рассчитаны") {}
 
 TPropagationServices::TPropagationServices()
-    : AirReduce([](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals { throw EPropagationMissing(); }),
+    : AirReduce([](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) -> TDayNightVals {
+        throw EPropagationMissing();
+      }),
       GetLossToTarget([](const TSoundObj&, const TXYZ&, TCalcContext&) { throw EPropagationMissing(); }),
       SplitLineFromNearestPoint(
           [](const TAXYZ&, const TXYZ&, double) -> TLinePointsArray { throw EPropagationMissing(); }),

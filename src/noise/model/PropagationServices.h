@@ -22,11 +22,13 @@ class TMicrofObj;
 class TCalcContext;
 
 // The day and night levels (bands, La, MaxLa) the source gives at the calculation point outdoors
-// by ISO 9613-2; an empty set when it gives nothing. It reads the world, the commander, the
-// source and the point and writes only the calculation's context (its working values and its
-// protocol), so the tasks of a parallel calculation may call it at once. It never raises.
-using TAirReduceHook =
-    std::function<TDayNightVals(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context)>;
+// by ISO 9613-2; an empty set when it gives nothing, or when it lies more than the parameters'
+// LmaxDiff below SumSoFar, the levels summed at the point before it. It reads the world, the
+// commander, the source and the point and writes only the calculation's context (its working
+// values and its protocol), so the tasks of a parallel calculation may call it at once. It never
+// raises.
+using TAirReduceHook = std::function<TDayNightVals(const TSoundObj& Snd, const TMicrofObj& Mic,
+                                                   const TDayNightVals& SumSoFar, TCalcContext& Context)>;
 
 // The distance of the source from the target and the quick estimates of its maximum A-levels
 // there, day and night, into the context's record of the source (DistToTarget, LpDayToTarget,

@@ -14,6 +14,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/ProtocolTrace.h"
+#include "noise/propagation/Screening.h"
 #include "noise/propagation/ScreeningPaths.h"
 
 namespace {
@@ -114,32 +115,35 @@ TOktavArray BarrierTotalOf(TBarrierOutcome& outcome, const TOktavArray& Agr, boo
     CombinePath(total, first, barrier.Abar);
     first = false;
   }
+  outcome.Total = total.Okt;
   return total.Okt;
 }
 
-void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound,
-                       const TMicrofObj& Microf, const TSoundVals& Agr, const TCalcContext& Context,
-                       TBarrierOutcome* Screens) {
-  const TPropagationState& State = Context.Propagation();
-  Abar.Clear();
-  const TSoundCalcParams& params = Sound.Commander->SoundParams;
+TBarrierOutcome BarrierOf(const TScreens& screens, bool use2025, bool strict, const TOktavArray& Agr,
+                          const TPropagationState& air) {
   TBarrierOutcome outcome;
-  outcome.Cap = params.Use2025 ? kScreeningCap : kNoScreeningCap;
-  if (!MarkEmptyPaths(Trace)) return;
-  outcome.ScreenWidth = ScreenWidth(Trace);
-  outcome.Shape = TraceShapeOf(Trace);
-  // Of a path over and a path under the obstacle only the one over it counts.
-  const bool overAndUnder = IsUsedPath(Trace.UpTrace) && IsUsedPath(Trace.DownTrace);
-  for (TScreeningSide side : kScreeningSides) {
-    if (!IsUsedPath(PathOf(Trace, side)) || (side == TScreeningSide::Down && overAndUnder)) continue;
-    TBarrierPath barrier{MeasurePath(Trace, side, TEdgeDistance::AlongPath)};
-    DiffractPath(barrier.Path, State, outcome.ScreenWidth);
+  outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
+  outcome.ScreenWidth = screens.ScreenWidth;
+  outcome.Shape = screens.Shape;
+  for (const TScreeningPath& path : screens.Paths) {
+    TBarrierPath barrier{path};
+    DiffractPath(barrier.Path, air, outcome.ScreenWidth);
     outcome.Paths.push_back(barrier);
   }
-  Abar.Okt = BarrierTotalOf(outcome, Agr.Okt, params.UseStrictGOST56234);
+  BarrierTotalOf(outcome, Agr, strict);
+  return outcome;
+}
+
+void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound,
+                       const TMicrofObj& Microf, const TSoundVals& Agr, const TCalcContext& Context) {
+  Abar.Clear();
+  const TSoundCalcParams& params = Sound.Commander->SoundParams;
+  const TScreens screens = MeasureScreens(Trace, TEdgeDistance::AlongPath);
+  if (screens.Paths.empty()) return;
+  const TBarrierOutcome outcome =
+      BarrierOf(screens, params.Use2025, params.UseStrictGOST56234, Agr.Okt, Context.Propagation());
+  Abar.Okt = outcome.Total;
   Abar.isempty = false;
-  const bool nothingScreened = !AnyBandAboveZero(Abar.Okt);
-  if (Screens != nullptr) *Screens = outcome;
-  if (RecordsDetail(Context) && !(nothingScreened && outcome.Shape.NearMiss))
-    Record(Context, TBarrierRows{outcome, Abar.Okt, Microf.ShortDifractions});
+  if (RecordsDetail(Context) && ScreeningRowsShown(outcome.Shape, outcome.Total))
+    Record(Context, TBarrierRows{outcome, outcome.Total, Microf.ShortDifractions});
 }

@@ -17,15 +17,20 @@ class TCalcContext;
 class TExcelReport;
 struct TPropagationState;
 
+// The terms of the screens recorded in the barrier variant: each path's Kmet, C3, Dz (the upper
+// and lower paths' capped) and Abar in the atmosphere air, with the ground attenuation Agr of the
+// direct way, the cap of clause 7.4 with use2025 and the strict switch; the total Abar. Reads
+// nothing else. The screens hold at least one path.
+TBarrierOutcome BarrierOf(const TScreens& screens, bool use2025, bool strict, const TOktavArray& Agr,
+                          const TPropagationState& air);
+
 // Abar: the total per band in dB, isempty false; isempty true when no path leads around the
 // obstacle. A failure reaches the calculation's boundary. Every path of Trace with no diffraction point is
 // marked OffTrace. Sound gives the calculation parameters (Use2025, UseStrictGOST56234), Microf its
 // ShortDifractions (the short protocol form); Agr: the ground attenuation of the direct path;
 // Context the wavelengths and C2 of its propagation state and the protocol.
-// The screens found go into *Screens when given.
 void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound,
-                       const TMicrofObj& Microf, const TSoundVals& Agr, const TCalcContext& Context,
-                       TBarrierOutcome* Screens = nullptr);
+                       const TMicrofObj& Microf, const TSoundVals& Agr, const TCalcContext& Context);
 
 // The total Abar of the screens recorded, from their paths alone in the order they were recorded,
 // the ground attenuation Agr of the direct way and the strict switch. The record's Cap is the cap

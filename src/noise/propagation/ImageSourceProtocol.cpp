@@ -44,7 +44,7 @@ void TImageProtocol::WriteImage(const TImageWay& way, const TImageTerms& terms,
   report_.ValueRow("Коэффициент отражения поверхности r", "исходные данные")
       .Bands(terms.Loss.r)
       .Symbol(1, 35);
-  const TDirectivityTerms& directivity = way.Path.Directivity;
+  const TDirectivityTerms& directivity = terms.Directivity;
   WriteSolidAngleRow(report_, way.Path.Teta, directivity.DW);
   WriteDirectivityIndexRow(report_, snd_.UseDirection, directivity.Angle,
                            snd_.InitialData.OktavDirectivity.Source, directivity.Di);

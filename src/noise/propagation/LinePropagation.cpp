@@ -6,7 +6,6 @@
 
 #include "noise/propagation/LinePropagation.h"
 
-#include <memory>
 #include <string>
 
 #include "core/NumberText.h"
@@ -30,12 +29,6 @@ namespace {
 
 // The road points cut types of the calculation parameters.
 
-TDayNightVals NoLevels() {
-  TDayNightVals none;
-  none.Clear();
-  return none;
-}
-
 std::string PieceName(const TSoundObj& snd, const std::string& number) {
   return snd.Name + "_экв(" + number + ")";
 }
@@ -53,21 +46,6 @@ TEquivalentSourcesHeaderRows LineHeaderRows(const TSoundObj& snd, const TMicrofO
           driveway ? "Октавные уровни звуковой мощности источника "
                    : "Октавные уровни удельной звуковой мощности источника ",
           driveway ? ", Lwmax, дБ" : ", Lw, дБ/м"};
-}
-
-// A receiver of one call standing for Mic: its settings, place and levels so far; never listed in
-// the world. Its place on the ground and on a facade is Mic's too, so that a piece gives it what
-// it gives Mic.
-std::unique_ptr<TMicrofObj> CallReceiver(const TSoundObj& snd, const TMicrofObj& Mic) {
-  auto receiver = std::make_unique<TMicrofObj>(snd.ParentWorld);
-  receiver->Assign(Mic, true);
-  receiver->Name = Mic.Name;
-  receiver->Lp = Mic.Lp;
-  receiver->HeightToGround = Mic.HeightToGround;
-  receiver->ParentFace = Mic.ParentFace;
-  receiver->ParentWall = Mic.ParentWall;
-  receiver->ParentRoom = Mic.ParentRoom;
-  return receiver;
 }
 
 }  // namespace
@@ -90,7 +68,8 @@ TLinePointsArray CutLineSource(const TSoundObj& snd, const TAXYZ& points, const 
   }
 }
 
-TDayNightVals ISORoadReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context) {
+TDayNightVals ISORoadReduce(const TSoundObj& Snd, const TMicrofObj& Mic, const TDayNightVals& SumSoFar,
+                            TCalcContext& Context) {
   TDayNightVals V = NoLevels();
   const TLineSourcePolyline line = LineSourcePolyline(Snd);
   const TLinePointsArray points = CutLineSource(Snd, line.Points, Mic.Coord, line.Offset);
@@ -100,7 +79,7 @@ TDayNightVals ISORoadReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcCo
     AddToGoodRoadPoints(Snd, points[i].p, Context);
     state.LinePoint = points[i];
     TDayNightVals E;
-    ISOAirReduce(Snd, E, points[i].p, Mic, PieceName(Snd, std::to_string(i + 1)), Context);
+    ISOAirReduce(Snd, E, points[i].p, Mic, SumSoFar, PieceName(Snd, std::to_string(i + 1)), Context);
     AddEquivalentPoint(V, E, Snd.InitialData.isMaxFromNearestPoint);
   }
   V.CalcLa();
@@ -110,9 +89,10 @@ TDayNightVals ISORoadReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcCo
   return V;
 }
 
-TDayNightVals ISORoadReduceOptimized(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context) {
+TDayNightVals ISORoadReduceOptimized(const TSoundObj& Snd, const TMicrofObj& Mic, const TDayNightVals& SumSoFar,
+                                     TCalcContext& Context) {
   TDayNightVals V = NoLevels();
-  const std::unique_ptr<TMicrofObj> receiver = CallReceiver(Snd, Mic);
+  TDayNightVals summed = SumSoFar;
   const double limit = Snd.Commander->SoundParams.DistanceUpLimit;
   const bool maxFromNearestPoint = Snd.InitialData.isMaxFromNearestPoint;
   TSoundCalcState& state = Context.State(Snd);
@@ -128,13 +108,13 @@ TDayNightVals ISORoadReduceOptimized(const TSoundObj& Snd, const TMicrofObj& Mic
       state.LinePoint = pieces[j];
       if (limit > 0 && DistanceToSegment3D(pieces[j].pBeg, pieces[j].pEnd, Mic.Coord) > limit) continue;
       TDayNightVals E;
-      ISOAirReduce(Snd, E, pieces[j].p, *receiver,
+      ISOAirReduce(Snd, E, pieces[j].p, Mic, summed,
                    PieceName(Snd, std::to_string(k + 1) + "_" + std::to_string(j + 1)), Context);
       // A piece its early cuts dropped is neither summed nor shown.
       if (E.isEmpty() && E.RejectReason != 0) continue;
       AddToGoodRoadPoints(Snd, pieces[j].p, Context);
       V.EnSum(E, maxFromNearestPoint);
-      receiver->Lp.EnSum(E, maxFromNearestPoint);
+      summed.EnSum(E, maxFromNearestPoint);
     }
   }
   V.CalcLa();

@@ -155,10 +155,10 @@ TPointProtocol::TPointProtocol(TExcelReport& report, const TSoundObj& Snd, TRowP
                                const std::string& Name)
     : report_(report), snd_(Snd), name_(Name), day_(periods.Day), night_(periods.Night) {}
 
-void TPointProtocol::WriteHeader(const TSoundPath& path, const TPointTerms& terms,
+void TPointProtocol::WriteHeader(const TSoundPath& path, const TWayPiece& piece, const TPointTerms& terms,
                                  const TPropagationState& air) {
   WriteTitleRow(path);
-  WriteSourceTerms(path, terms, false);
+  WriteSourceTerms(path, piece, terms, false);
   WriteAirAbsorption(terms, air);
 }
 
@@ -166,12 +166,13 @@ void TPointProtocol::WriteTitleRow(const TSoundPath& path) {
   WriteTitle(path.Source);
 }
 
-void TPointProtocol::WriteSourceTerms(const TSoundPath& path, const TPointTerms& terms, bool simplified) {
+void TPointProtocol::WriteSourceTerms(const TSoundPath& path, const TWayPiece& piece, const TPointTerms& terms,
+                                      bool simplified) {
   if (snd_.GeomTip == kSoundPoint) WritePointPower();
-  if (snd_.GeomTip == kSoundLine) WriteLinePiecePower(terms);
-  if (snd_.GeomTip == kSoundArea) WriteSurfacePiecePower(terms);
-  if (terms.GradientApplied) WriteGradient(terms, simplified);
-  const TDirectivityTerms& directivity = path.Directivity;
+  if (snd_.GeomTip == kSoundLine) WriteLinePiecePower(piece, terms);
+  if (snd_.GeomTip == kSoundArea) WriteSurfacePiecePower(piece);
+  if (piece.Gradient) WriteGradient(piece, simplified);
+  const TDirectivityTerms& directivity = terms.Directivity;
   WriteSolidAngleRow(report_, path.Teta, directivity.DW);
   WriteDirectivityIndexRow(report_, snd_.UseDirection, directivity.Angle,
                            snd_.InitialData.OktavDirectivity.Source, directivity.Di);
@@ -222,14 +223,13 @@ void TPointProtocol::WritePointPower() {
   }
 }
 
-void TPointProtocol::WriteLinePiecePower(const TPointTerms& terms) {
+void TPointProtocol::WriteLinePiecePower(const TWayPiece& piece, const TPointTerms& terms) {
   const TInitialSoundVals& data = snd_.InitialData;
-  const TNRoad& road = data.Road;
-  const double length = terms.LinePoint.Length;
+  const double length = piece.Length;
   const bool driveway = IsDriveway(data);
   const std::string lseg = "Lseg = " + FormatFloat("0.0 м", length);
   const TDayNightVals Pl =
-      Plus(snd_.Lw, driveway ? DrivewayPieceTerm(length, terms.DrivewaySpeed) : 10 * std::log10(length));
+      Plus(snd_.Lw, driveway ? DrivewayPieceTerm(length, piece.Speed) : 10 * std::log10(length));
   const bool maxAsGiven = data.isMaxFromNearestPoint || data.SoundTip == kSoundTipTransport;
   const TDayNightVals Ml = maxAsGiven ? data.MaxSpectr : Plus(data.MaxSpectr, 10 * std::log10(length));
   for (const bool day : {true, false}) {
@@ -239,7 +239,7 @@ void TPointProtocol::WriteLinePiecePower(const TPointTerms& terms) {
       report_
           .ParamRow("Уровни звуковой мощности источника " + when + ", Lw, дБ",
                     "ls = " + FormatFloat("0.0 м", length) + "\n" +
-                        "V = " + FormatFloat("0.0 км/ч", terms.DrivewaySpeed),
+                        "V = " + FormatFloat("0.0 км/ч", piece.Speed),
                     "Lw = Lwmax + 10lg(ls/1000V)")
           .Height(kTallRowHeight)
           .Bands(PeriodOf(Pl, day).Okt);
@@ -247,7 +247,7 @@ void TPointProtocol::WriteLinePiecePower(const TPointTerms& terms) {
       if (day || dLN > 0) {
         const std::string n = day ? "Nд" : "Nн";
         TProtocolRow row = report_.ParamRow("Поправка на интенсивность движения " + when + ", dLN, дБ",
-                                            n + " = " + FormatFloat("0.# ед/ч", day ? road.Na : road.NaNight),
+                                            n + " = " + FormatFloat("0.# ед/ч", day ? piece.Na : piece.NaNight),
                                             "10Lg(" + n + ")");
         MergedBandsValue(row, dLN);
       }
@@ -272,9 +272,9 @@ void TPointProtocol::WriteLinePiecePower(const TPointTerms& terms) {
   }
 }
 
-void TPointProtocol::WriteSurfacePiecePower(const TPointTerms& terms) {
+void TPointProtocol::WriteSurfacePiecePower(const TWayPiece& piece) {
   const TInitialSoundVals& data = snd_.InitialData;
-  const double S = terms.SurfacePoint.S;
+  const double S = piece.Area;
   // "Sх" with the Cyrillic х, as the engineers' forms write it; the formula keeps the Latin x.
   const std::string sx = "Sх = " + FormatFloat("0.0 м2", S);
   const TDayNightVals Pa = Plus(snd_.Lw, 10 * std::log10(S));
@@ -302,7 +302,7 @@ void TPointProtocol::WriteSurfacePiecePower(const TPointTerms& terms) {
   }
 }
 
-void TPointProtocol::WriteGradient(const TPointTerms& terms, bool simplified) {
+void TPointProtocol::WriteGradient(const TWayPiece& piece, bool simplified) {
   // The gradient tables of the road methods: the handbook, ODM 218.2.013-2011, SP 276.1325800.2016;
   // the simplified mode cites ODM 218.2.013-2011 for a road by it and the handbook otherwise.
   const int method = snd_.InitialData.Road.MethodTip;
@@ -312,9 +312,9 @@ void TPointProtocol::WriteGradient(const TPointTerms& terms, bool simplified) {
                        : method == 2 ? "табл. 6.4 [19]"
                                      : "";
   TProtocolRow row = report_.ParamRow("Поправка на продольный уклон дороги, дБ",
-                                      "уклон = " + FormatFloat("0.# %", terms.Slope), origin);
+                                      "уклон = " + FormatFloat("0.# %", piece.Slope), origin);
   TOktavArray all{};
-  all.fill(terms.Gradient);
+  all.fill(piece.GradientTerm);
   row.Bands(all);
   CentreBoldFirstBand(row);
 }

@@ -16,6 +16,7 @@
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
 #include "noise/propagation/SoundPath.h"
+#include "noise/propagation/WayLevels.h"
 
 class TExcelReport;
 class TProtocolRow;
@@ -65,37 +66,22 @@ double BandsLa(const TSoundVals& levels);
 
 // ---- The point source's own rows ----
 
-// The quantities of one propagated point that its header shows beside its way (TSoundPath: the
-// point, the solid angle and directivity towards the receiver, the distance).
-struct TPointTerms {
-  // Divergence Adiv and air absorption Aatm over the way's distance (dB).
-  double Adiv = 0;
-  TOktavArray Aatm{};
-  // A piece of a line or an area: the piece, the driveway's speed used (km/h) and traffic
-  // corrections dLN (dB), the road gradient (%) and its correction (dB) when one was applied.
-  TLinePoint LinePoint;
-  TSurfacePoint SurfacePoint;
-  double DrivewaySpeed = 0;
-  double dLNDay = 0;
-  double dLNNight = 0;
-  bool GradientApplied = false;
-  double Slope = 0;
-  double Gradient = 0;
-};
-
 class TPointProtocol {
  public:
   // Rows of the point named Name of source Snd at calculation point Mic go into the report.
   TPointProtocol(TExcelReport& report, const TSoundObj& Snd, const TMicrofObj& Mic, const std::string& Name);
   TPointProtocol(TExcelReport& report, const TSoundObj& Snd, TRowPeriods periods, const std::string& Name);
 
-  // Group A: the title, the power of the point, then directivity, divergence and air absorption.
-  void WriteHeader(const TSoundPath& path, const TPointTerms& terms, const TPropagationState& air);
+  // Group A: the title, the power of the point (its piece), then directivity, divergence and air
+  // absorption.
+  void WriteHeader(const TSoundPath& path, const TWayPiece& piece, const TPointTerms& terms,
+                   const TPropagationState& air);
   // Group A in its three parts, as the simplified mode writes them apart: the title; the power
   // (the gradient row citing the simplified mode's tables when `simplified`), directivity and
   // divergence; the air absorption.
   void WriteTitleRow(const TSoundPath& path);
-  void WriteSourceTerms(const TSoundPath& path, const TPointTerms& terms, bool simplified);
+  void WriteSourceTerms(const TSoundPath& path, const TWayPiece& piece, const TPointTerms& terms,
+                        bool simplified);
   void WriteAirAbsorption(const TPointTerms& terms, const TPropagationState& air);
   // The simplified mode's background cut: the red row, then the levels L of the periods the
   // point evaluates.
@@ -115,9 +101,9 @@ class TPointProtocol {
  private:
   void WriteTitle(const TXYZ& P);
   void WritePointPower();
-  void WriteLinePiecePower(const TPointTerms& terms);
-  void WriteSurfacePiecePower(const TPointTerms& terms);
-  void WriteGradient(const TPointTerms& terms, bool simplified);
+  void WriteLinePiecePower(const TWayPiece& piece, const TPointTerms& terms);
+  void WriteSurfacePiecePower(const TWayPiece& piece);
+  void WriteGradient(const TWayPiece& piece, bool simplified);
 
   TExcelReport& report_;
   const TSoundObj& snd_;

@@ -27,12 +27,6 @@ namespace {
 
 constexpr double kEquivalentSumRowHeight = 40;
 
-TDayNightVals NoLevels() {
-  TDayNightVals none;
-  none.Clear();
-  return none;
-}
-
 void AddPeriod(TSoundVals& sum, const TSoundVals& point, bool maxFromNearestPoint) {
   sum.EnSumToOkt(point.Okt);
   if (maxFromNearestPoint)
@@ -73,7 +67,8 @@ void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, TRowP
   }
 }
 
-TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& Context, bool simple) {
+TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, const TDayNightVals& SumSoFar,
+                            TCalcContext& Context, bool simple) {
   const TPolygonBody* area = snd.AreaGeometry();
   if (area == nullptr) throw std::runtime_error("an area source without its polygon");
   // Through the commander's splitting, which the point's display of equivalent points shows too.
@@ -104,7 +99,7 @@ TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcCo
     if (simple)
       E = SimpleISOAirReduce(snd, points[k].p, Mic, name, Context);
     else
-      ISOAirReduce(snd, E, points[k].p, Mic, name, Context);
+      ISOAirReduce(snd, E, points[k].p, Mic, SumSoFar, name, Context);
     AddEquivalentPoint(V, E, maxFromNearestPoint);
   }
   V.CalcLa();
@@ -119,7 +114,8 @@ void AddEquivalentPoint(TDayNightVals& sum, const TDayNightVals& point, bool max
   AddPeriod(sum.Night, point.Night, maxFromNearestPoint);
 }
 
-TDayNightVals AirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context) {
+TDayNightVals AirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, const TDayNightVals& SumSoFar,
+                        TCalcContext& Context) {
   TSoundCalcState& state = Context.State(Snd);
   state.GoodRoadPoints.clear();
   TDayNightVals result = NoLevels();
@@ -136,15 +132,15 @@ TDayNightVals AirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContex
       switch (Snd.GeomTip) {
         case kSoundPoint:
           if (const TMyVertex* vertex = Snd.PointGeometry())
-            ISOAirReduce(Snd, levels, vertex->pnt, Mic, Snd.Name, Context);
+            ISOAirReduce(Snd, levels, vertex->pnt, Mic, SumSoFar, Snd.Name, Context);
           break;
         case kSoundLine:
           if (Snd.Commander == nullptr) throw std::runtime_error("a line source without its commander");
-          levels = Snd.Commander->SoundParams.LmaxDiff > 0 ? ISORoadReduceOptimized(Snd, Mic, Context)
-                                                           : ISORoadReduce(Snd, Mic, Context);
+          levels = Snd.Commander->SoundParams.LmaxDiff > 0 ? ISORoadReduceOptimized(Snd, Mic, SumSoFar, Context)
+                                                           : ISORoadReduce(Snd, Mic, SumSoFar, Context);
           break;
         case kSoundArea:
-          levels = AreaAirReduce(Snd, Mic, Context, false);
+          levels = AreaAirReduce(Snd, Mic, SumSoFar, Context, false);
           break;
         default:
           break;

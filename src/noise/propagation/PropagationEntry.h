@@ -26,9 +26,12 @@ class TSoundObj;
 // The day and night levels (bands, La, MaxLa) the source gives at the calculation point by
 // ISO 9613-2: a point source directly, an area source as the energy sum of its equivalent points;
 // an empty set for a hidden source, a disabled composite source or a geometry kind without a
-// calculation. Empties the context's GoodRoadPoints of the source first. The commander's
-// Propagation.AirReduce, as the propagation installs it.
-TDayNightVals AirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context);
+// calculation. SumSoFar: the levels summed at the point before this source, against which a
+// contribution far below them is cut (the parameters' LmaxDiff). Empties the context's
+// GoodRoadPoints of the source first. The commander's Propagation.AirReduce, as the propagation
+// installs it.
+TDayNightVals AirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, const TDayNightVals& SumSoFar,
+                        TCalcContext& Context);
 // Appends P to the context's GoodRoadPoints of the source (the equivalent points a calculation
 // used, which the scene shows).
 void AddToGoodRoadPoints(const TSoundObj& Snd, const TXYZ& P, TCalcContext& Context);
@@ -41,8 +44,10 @@ TLinePointsArray CutLineSource(const TSoundObj& snd, const TAXYZ& points, const 
                                double offset, int otherCutType = kCutBySectors);
 
 // The area source as the energy sum of its equivalent points (GOST 31295.2), each propagated by
-// the full method, or by the simplified one when `simple`, with the area's header and sum rows.
-TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& Context, bool simple);
+// the full method (cut against SumSoFar), or by the simplified one when `simple`, with the area's
+// header and sum rows.
+TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, const TDayNightVals& SumSoFar,
+                            TCalcContext& Context, bool simple);
 
 // Adds the levels of one equivalent point into the sum of its area, period by period: bands by
 // energy; the maximum the loudest point's when maxFromNearestPoint, else the energy sum of the

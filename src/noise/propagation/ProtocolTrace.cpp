@@ -18,21 +18,17 @@ struct TEntryWriter {
   TPointProtocol Point(const TRowsOwner& owner) const {
     return TPointProtocol(report, *owner.Source, owner.Periods, owner.Name);
   }
-  TImageProtocol Image(const TRowsOwner& owner) const {
-    return TImageProtocol(report, *owner.Source, owner.Periods, owner.Name);
-  }
 
-  void operator()(const TPointHeaderRows& e) const { Point(e.Owner).WriteHeader(e.Path, e.Terms, air); }
+  void operator()(const TWayRows& e) const { WriteWayRows(report, e, air); }
+  void operator()(const TImageWayRows& e) const { WriteImageWayRows(report, e, air); }
+
   void operator()(const TPointTitleRow& e) const { Point(e.Owner).WriteTitleRow(e.Path); }
   void operator()(const TPointSourceTermsRows& e) const {
-    Point(e.Owner).WriteSourceTerms(e.Path, e.Terms, e.Simplified);
+    Point(e.Owner).WriteSourceTerms(e.Path, e.Piece, e.Terms, e.Simplified);
   }
   void operator()(const TAirAbsorptionRows& e) const { Point(e.Owner).WriteAirAbsorption(e.Terms, air); }
   void operator()(const TBackgroundCutRows& e) const { Point(e.Owner).WriteBackgroundCut(e.L); }
   void operator()(const TObstacleRows& e) const { Point(e.Owner).WriteObstacle(); }
-  void operator()(const TDirectSoundRows& e) const { Point(e.Owner).WriteDirectSound(e.L, e.M); }
-  void operator()(const TShortImageRow& e) const { Point(e.Owner).WriteImage(e.Number, e.E); }
-  void operator()(const TImageSumRows& e) const { Point(e.Owner).WriteImageSum(e.W); }
   void operator()(const TPointResultRows& e) const { Point(e.Owner).WriteResult(e.Result, e.WithImages); }
 
   void operator()(const TGroundRows& e) const { WriteGroundRows(report, e.Regions, e.Terms); }
@@ -43,13 +39,6 @@ struct TEntryWriter {
   void operator()(const TBarrierRows& e) const {
     WriteBarrierRows(report, e.Outcome, e.Total, e.ShortForm, air);
   }
-
-  void operator()(const TImageRows& e) const { Image(e.Owner).WriteImage(e.Way, e.Terms, air); }
-  void operator()(const TImageMessageRow& e) const { Image(e.Owner).WriteMessage(e.Text); }
-  void operator()(const TImageCriterionRow& e) const { Image(e.Owner).WriteCriterion(e.Way, e.Criterion); }
-  void operator()(const TReReflectionsTitleRow& e) const { Image(e.Owner).WriteReReflectionsTitle(); }
-  void operator()(const TReReflectionsSumRows& e) const { Image(e.Owner).WriteReReflectionsSum(e.Sum); }
-  void operator()(const TImageResultRows& e) const { Image(e.Owner).WriteResult(e.Result); }
 
   void operator()(const TEquivalentSourcesHeaderRows& e) const {
     WriteEquivalentSourcesHeader(report, *e.Source, e.Periods, e.Description, e.Count, e.PowerCaption,

@@ -1,10 +1,10 @@
 #pragma once
 // The protocol of one source at one calculation point as a trace: while the propagation computes
-// a source's level with the protocol on, each step records what its rows show (the way's record
-// and its terms, the screens, each image with its way, the sums and the result) as an entry of
-// the trace, held by value; once the source's level is computed, WriteTraceRows writes the rows
-// of every entry in the order they were recorded. So the computation writes nothing itself, and
-// the rows can be checked on a trace written by hand.
+// a source's level with the protocol on, it records what the rows show as entries of the trace,
+// held by value: each propagated point's whole way with the terms computed from it (TWayRows),
+// a line's or area's header and sum, a sector's rows; once the source's level is computed,
+// WriteTraceRows writes the rows of every entry in the order they were recorded. So the
+// computation writes nothing itself, and the rows can be checked on a trace written by hand.
 //
 // A trace is open for the source's computation (TSourceTrace, opened by the entry of the
 // propagation); a step called on its own, outside any source's computation, has its rows written
@@ -25,6 +25,7 @@
 #include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/Screening.h"
 #include "noise/propagation/SoundPath.h"
+#include "noise/propagation/WayLevels.h"
 
 class TExcelReport;
 class TSoundObj;
@@ -39,14 +40,29 @@ struct TRowsOwner {
   std::string Name;
 };
 
-// ---- A point's own rows ----
+// ---- A way's rows ----
 
-// The header: title, power, directivity, divergence and air absorption.
-struct TPointHeaderRows {
+// The rows of one propagated point (a point source, a piece of a line or area) at the calculation
+// point, written from its way's record and the terms computed from it, as far as they were
+// computed: the header, ground and screening, foliage, the direct sound and each image source
+// (in short form when the point asks for it), their sum and the result. A piece of a line or area
+// at a point that asks for short pieces shows nothing.
+struct TWayRows {
   TRowsOwner Owner;
-  TSoundPath Path;
-  TPointTerms Terms;
+  TSoundWay Way;
+  TWayTerms Terms;
 };
+// The rows of an image source computed on its own, outside a point's way.
+struct TImageWayRows {
+  TRowsOwner Owner;
+  TImageWay Way;
+  TImageTerms Terms;
+  // The screens on its last leg in short form.
+  bool ShortDifractions = false;
+};
+
+// ---- The simplified mode's rows ----
+
 // The header's parts as the simplified mode records them apart.
 struct TPointTitleRow {
   TRowsOwner Owner;
@@ -55,6 +71,7 @@ struct TPointTitleRow {
 struct TPointSourceTermsRows {
   TRowsOwner Owner;
   TSoundPath Path;
+  TWayPiece Piece;
   TPointTerms Terms;
   bool Simplified = false;
 };
@@ -71,23 +88,6 @@ struct TBackgroundCutRows {
 struct TObstacleRows {
   TRowsOwner Owner;
 };
-// The direct sound L (M: the levels of the maximum sound) before the image sources are added.
-struct TDirectSoundRows {
-  TRowsOwner Owner;
-  TDayNightVals L;
-  TDayNightVals M;
-};
-// Image number Number in short form, with its levels E.
-struct TShortImageRow {
-  TRowsOwner Owner;
-  int Number = 0;
-  TDayNightVals E;
-};
-// The sum W of the images.
-struct TImageSumRows {
-  TRowsOwner Owner;
-  TDayNightVals W;
-};
 // The level of the point's source at the calculation point.
 struct TPointResultRows {
   TRowsOwner Owner;
@@ -95,7 +95,7 @@ struct TPointResultRows {
   bool WithImages = false;
 };
 
-// ---- The terms of a way ----
+// ---- The terms of one step called on its own ----
 
 struct TGroundRows {
   TGroundRegions Regions;
@@ -116,35 +116,6 @@ struct TBarrierRows {
   TBarrierOutcome Outcome;
   TOktavArray Total{};
   bool ShortForm = false;
-};
-
-// ---- An image source's rows ----
-
-struct TImageRows {
-  TRowsOwner Owner;
-  TImageWay Way;
-  TImageTerms Terms;
-};
-// Why the image is not counted.
-struct TImageMessageRow {
-  TRowsOwner Owner;
-  std::string Text;
-};
-struct TImageCriterionRow {
-  TRowsOwner Owner;
-  TImageWay Way;
-  TSizeCriterion Criterion;
-};
-struct TReReflectionsTitleRow {
-  TRowsOwner Owner;
-};
-struct TReReflectionsSumRows {
-  TRowsOwner Owner;
-  TDayNightVals Sum;
-};
-struct TImageResultRows {
-  TRowsOwner Owner;
-  TDayNightVals Result;
 };
 
 // ---- Lines, areas and sectors ----
@@ -176,11 +147,9 @@ struct TSectorResultRows {
 };
 
 using TTraceEntry =
-    std::variant<TPointHeaderRows, TPointTitleRow, TPointSourceTermsRows, TAirAbsorptionRows,
-                 TBackgroundCutRows, TObstacleRows, TDirectSoundRows, TShortImageRow, TImageSumRows,
-                 TPointResultRows, TGroundRows, TFoliageRow, TScreeningRows, TBarrierRows, TImageRows,
-                 TImageMessageRow, TImageCriterionRow, TReReflectionsTitleRow, TReReflectionsSumRows,
-                 TImageResultRows, TEquivalentSourcesHeaderRows, TEquivalentSourcesSumRows, TSectorHeaderRow,
+    std::variant<TWayRows, TImageWayRows, TPointTitleRow, TPointSourceTermsRows, TAirAbsorptionRows,
+                 TBackgroundCutRows, TObstacleRows, TPointResultRows, TGroundRows, TFoliageRow, TScreeningRows,
+                 TBarrierRows, TEquivalentSourcesHeaderRows, TEquivalentSourcesSumRows, TSectorHeaderRow,
                  TSectorResultRows>;
 
 // The entries recorded for one source at one calculation point, in the order of the computation.
@@ -200,6 +169,9 @@ class TProtocolTrace {
 void WriteTraceRows(TExcelReport& report, const std::vector<TTraceEntry>& entries,
                     const TPropagationState& air);
 void WriteTraceEntry(TExcelReport& report, const TTraceEntry& entry, const TPropagationState& air);
+// The rows of a way and of an image computed on its own (WayProtocol.cpp).
+void WriteWayRows(TExcelReport& report, const TWayRows& rows, const TPropagationState& air);
+void WriteImageWayRows(TExcelReport& report, const TImageWayRows& rows, const TPropagationState& air);
 
 // ---- Recording ----
 

@@ -9,11 +9,8 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/PropagationState.h"
-#include "noise/model/SoundCalcParams.h"
-#include "noise/model/SoundCommander.h"
 #include "noise/propagation/ProtocolTrace.h"
 #include "noise/propagation/ScreeningPaths.h"
-#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -53,7 +50,26 @@ TOktavArray ScreeningTotalOf(TScreeningOutcome& outcome) {
     band = outcome.Cap;
     outcome.Capped = true;
   }
+  outcome.Total = total.Okt;
   return total.Okt;
+}
+
+TScreeningOutcome ScreeningOf(const TScreens& screens, bool use2025, const TPropagationState& air) {
+  TScreeningOutcome outcome;
+  outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
+  outcome.ScreenWidth = screens.ScreenWidth;
+  outcome.Shape = screens.Shape;
+  for (TScreeningPath path : screens.Paths) {
+    if (path.e > kThickScreenEdgeDistance && use2025) outcome.Cap = kThickScreeningCap;
+    DiffractPath(path, air, outcome.ScreenWidth);
+    outcome.Paths.push_back(path);
+  }
+  ScreeningTotalOf(outcome);
+  return outcome;
+}
+
+bool ScreeningRowsShown(const TTraceShape& shape, const TOktavArray& total) {
+  return AnyBandAboveZero(total) || !shape.NearMiss;
 }
 
 void WriteScreeningRows(TExcelReport& report, const TScreeningOutcome& outcome, const TOktavArray& total,
@@ -78,27 +94,14 @@ void WriteScreeningRows(TExcelReport& report, const TScreeningOutcome& outcome, 
   if (nearMiss) WriteNearMissNoteRow(report);
 }
 
-void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
-                     const TCalcContext& Context, TScreeningOutcome* Screens) {
-  const TPropagationState& State = Context.Propagation();
+void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, bool Use2025, bool ShortDifractions,
+                     const TCalcContext& Context) {
   Dz.Clear();
-  const bool use2025 = TWorldQueries(World).SoundParams().Use2025;
-  TScreeningOutcome outcome;
-  outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
-  if (!MarkEmptyPaths(Trace)) return;
-  outcome.ScreenWidth = ScreenWidth(Trace);
-  outcome.Shape = TraceShapeOf(Trace);
-  for (TScreeningSide side : kScreeningSides) {
-    if (!IsUsedPath(PathOf(Trace, side))) continue;
-    TScreeningPath path = MeasurePath(Trace, side, TEdgeDistance::Straight);
-    if (path.e > kThickScreenEdgeDistance && use2025) outcome.Cap = kThickScreeningCap;
-    DiffractPath(path, State, outcome.ScreenWidth);
-    outcome.Paths.push_back(path);
-  }
-  Dz.Okt = ScreeningTotalOf(outcome);
+  const TScreens screens = MeasureScreens(Trace, TEdgeDistance::Straight);
+  if (screens.Paths.empty()) return;
+  const TScreeningOutcome outcome = ScreeningOf(screens, Use2025, Context.Propagation());
+  Dz.Okt = outcome.Total;
   Dz.isempty = false;
-  const bool nothingScreened = !AnyBandAboveZero(Dz.Okt);
-  if (Screens != nullptr) *Screens = outcome;
-  if (RecordsDetail(Context) && !(nothingScreened && outcome.Shape.NearMiss))
-    Record(Context, TScreeningRows{outcome, Dz.Okt, ShortDifractions});
+  if (RecordsDetail(Context) && ScreeningRowsShown(outcome.Shape, outcome.Total))
+    Record(Context, TScreeningRows{outcome, outcome.Total, ShortDifractions});
 }

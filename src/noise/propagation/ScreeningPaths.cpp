@@ -106,6 +106,21 @@ TScreeningPath MeasurePath(const TTraceResult& Trace, TScreeningSide side, TEdge
   return path;
 }
 
+TScreens MeasureScreens(TTraceResult& Trace, TEdgeDistance edges) {
+  TScreens screens;
+  if (!MarkEmptyPaths(Trace)) return screens;
+  screens.ScreenWidth = ScreenWidth(Trace);
+  screens.Shape = TraceShapeOf(Trace);
+  // Of a path over and a path under the obstacle the barrier variant counts only the one over it.
+  const bool overAndUnder = IsUsedPath(Trace.UpTrace) && IsUsedPath(Trace.DownTrace);
+  const bool onlyOver = edges == TEdgeDistance::AlongPath && overAndUnder;
+  for (TScreeningSide side : kScreeningSides) {
+    if (!IsUsedPath(PathOf(Trace, side)) || (side == TScreeningSide::Down && onlyOver)) continue;
+    screens.Paths.push_back(MeasurePath(Trace, side, edges));
+  }
+  return screens;
+}
+
 double ScreeningKmet(double dss, double dsr, double d, double z) {
   if (z <= 0) return 1;
   return std::exp(-(1.0 / 2000) * std::sqrt(dss * dsr * d / (2 * z)));

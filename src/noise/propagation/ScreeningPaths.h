@@ -8,7 +8,10 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
@@ -65,20 +68,29 @@ struct TScreeningPath {
 };
 
 // The paths of one way round its obstacles, at most one per side in the order they are computed:
-// part of the way's record, held without storage of its own so that a path costs no allocation.
+// part of the way's record, held without storage of its own so that a path costs no allocation,
+// and with room only for the paths it holds: a way made with none (most ways are free) sets no
+// byte of the room of four.
 template <typename TPath>
 class TPathsPerSide {
+  static_assert(std::is_trivially_copyable_v<TPath> && std::is_trivially_destructible_v<TPath>,
+                "the paths are copied as the bytes they are");
+
  public:
-  void push_back(const TPath& path) { paths_.at(count_++) = path; }
+  void push_back(const TPath& path) {
+    if (count_ == kScreeningSides.size()) throw std::out_of_range("more than one path per side");
+    new (room_ + count_ * sizeof(TPath)) TPath(path);
+    ++count_;
+  }
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
-  const TPath* begin() const { return paths_.data(); }
-  const TPath* end() const { return paths_.data() + count_; }
-  TPath* begin() { return paths_.data(); }
-  TPath* end() { return paths_.data() + count_; }
+  const TPath* begin() const { return std::launder(reinterpret_cast<const TPath*>(room_)); }
+  const TPath* end() const { return begin() + count_; }
+  TPath* begin() { return std::launder(reinterpret_cast<TPath*>(room_)); }
+  TPath* end() { return begin() + count_; }
 
  private:
-  std::array<TPath, kScreeningSides.size()> paths_{};
+  alignas(TPath) unsigned char room_[kScreeningSides.size() * sizeof(TPath)];
   std::size_t count_ = 0;
 };
 
@@ -90,9 +102,28 @@ struct TTraceShape {
 };
 TTraceShape TraceShapeOf(const TTraceResult& Trace);
 
-// The screens of a way as the screening (Screening.h) found them: its paths, the screen's size and
-// the trace's shape, with the terms computed from them: each path's Dz, the total before the cap,
-// the cap in force and whether it acted.
+// How e is measured: the straight distance Pss-Psr (clause 7.4), or along the path from Pss to
+// Psr with edges closer than kSingleEdgeDistance counted as one (GOST R 56234).
+enum class TEdgeDistance { Straight, AlongPath };
+inline constexpr double kSingleEdgeDistance = 0.3;
+
+// The screens on a way as the tracing measured them: the paths round the obstacles with their
+// geometry (Pss, Psr, d, dss, dsr, e, z; the terms of a path are left for the screening to
+// compute), the screen's horizontal size and the trace's shape. No path: none leads round.
+struct TScreens {
+  TPathsPerSide<TScreeningPath> Paths;
+  double ScreenWidth = 0;
+  TTraceShape Shape;
+};
+
+// The screens of a trace: every used path in the order upper, left, right, lower, its e measured
+// as `edges` says; for the barrier variant (AlongPath) of an upper and a lower path only the upper
+// one. Every path of the trace with no diffraction point is marked OffTrace.
+TScreens MeasureScreens(TTraceResult& Trace, TEdgeDistance edges);
+
+// The screens of a way as the screening (Screening.h) computed them: its paths, the screen's size
+// and the trace's shape, with the terms computed from them: each path's Dz, the total before the
+// cap, the cap in force and whether it acted.
 struct TScreeningOutcome {
   TPathsPerSide<TScreeningPath> Paths;
   double ScreenWidth = 0;
@@ -100,6 +131,8 @@ struct TScreeningOutcome {
   TOktavArray Uncapped{};
   double Cap = kNoScreeningCap;
   bool Capped = false;
+  // The total Dz after the cap.
+  TOktavArray Total{};
 };
 
 // The same for the barrier variant (BarrierAttenuation.h): each path with its Abar per band. Its
@@ -115,12 +148,9 @@ struct TBarrierOutcome {
   TTraceShape Shape;
   double Cap = kNoScreeningCap;
   bool Capped = false;
+  // The total Abar.
+  TOktavArray Total{};
 };
-
-// How e is measured: the straight distance Pss-Psr (clause 7.4), or along the path from Pss to
-// Psr with edges closer than kSingleEdgeDistance counted as one (GOST R 56234).
-enum class TEdgeDistance { Straight, AlongPath };
-inline constexpr double kSingleEdgeDistance = 0.3;
 
 // The geometry of a used path: Pss, Psr, d, dss, dsr, e and z (negative for near-miss paths).
 TScreeningPath MeasurePath(const TTraceResult& Trace, TScreeningSide side, TEdgeDistance edges);

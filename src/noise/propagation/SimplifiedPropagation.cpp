@@ -26,19 +26,11 @@
 #include "noise/propagation/PropagationEntry.h"
 #include "noise/propagation/ProtocolTrace.h"
 #include "noise/propagation/SectorMethod.h"
+#include "noise/propagation/WayTracing.h"
 #include "world/bodies/MeshElements.h"
 #include "world/queries/WorldQueries.h"
 
 namespace {
-
-// A contribution more than this below the point's background in both periods is cut, dBA.
-constexpr double kBackgroundMargin = 10;
-
-TDayNightVals NoLevels() {
-  TDayNightVals none;
-  none.Clear();
-  return none;
-}
 
 // The background cut of the simplified mode: strict, and only when both periods lie below.
 bool BelowBackground(const TDayNightVals& L, const TMicrofObj& Mic) {
@@ -111,7 +103,8 @@ TDayNightVals SimpleAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, int S
                                  : EquivalentPointsReduce(Snd, line, Mic, Context);
         }
         case kSoundArea:
-          return AreaAirReduce(Snd, Mic, Context, true);
+          // The simplified mode cuts nothing against the levels already summed.
+          return AreaAirReduce(Snd, Mic, TDayNightVals{}, Context, true);
         default:
           return NoLevels();
       }
@@ -130,15 +123,16 @@ TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TM
   if (Snd.Commander == nullptr) throw std::runtime_error("a source without its commander");
   const TSoundCalcParams& params = Snd.Commander->SoundParams;
   TSoundCalcState& state = Context.State(Snd);
-  TDayNightVals L = Snd.Lw;
-  TDayNightVals M = Snd.InitialData.MaxSpectr;
   // The power of the point (ISO 9613-2 clause 4); an equivalent point of a line radiates along
   // its piece.
+  const TWaySource source = WaySourceOf(Snd, state);
+  TDayNightVals L = source.Lw;
+  TDayNightVals M = source.MaxSpectr;
   TPointTerms terms;
   TSoundPath path;
   path.Source = src;
   path.Receiver = Mic.Coord;
-  AddEquivalentPointPower(Snd, state, L, M, terms);
+  AddPiecePower(source, L, M, terms);
   state.Direction = Snd.GeomTip == kSoundLine ? state.LinePoint.direction : Snd.Direction;
   const auto owner = [&] { return TRowsOwner{&Snd, RowPeriodsOf(Mic), SubName}; };
   if (RecordsDetail(Context)) Record(Context, TPointTitleRow{owner(), path});
@@ -150,12 +144,13 @@ TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TM
     // Directivity, solid angle and divergence, ISO 9613-2 formulas (3) and (7).
     if (state.Teta == 0) state.Teta = kFourPi;
     path.Teta = state.Teta;
-    path.Directivity = SourceDirectivity(Snd, state.Direction, state.Teta, src, Mic.Coord);
+    path.Di = DirectivityIndex(Snd, state.Direction, src, Mic.Coord, path.DiAngle);
+    terms.Directivity = DirectivityOf(path);
     path.Distance = Distance3D(src, Mic.Coord);
     terms.Adiv = GeometricDivergence(path.Distance);
     terms.Aatm = AirAbsorption(Context.Propagation(), path.Distance);
     for (TDayNightVals* levels : {&L, &M}) {
-      levels->PlusToOktNoZero(path.Directivity.Dc);
+      levels->PlusToOktNoZero(terms.Directivity.Dc);
       levels->MinusToOktNoZero(terms.Adiv);
     }
     L.CalcLa();
@@ -168,7 +163,7 @@ TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TM
       return result;
     }
     if (rows) {
-      Record(Context, TPointSourceTermsRows{owner(), path, terms, true});
+      Record(Context, TPointSourceTermsRows{owner(), path, source.Piece, terms, true});
       if (belowBackground) {
         Record(Context, TBackgroundCutRows{owner(), L});
         return result;

@@ -1,20 +1,30 @@
 #pragma once
 // The record of one way a sound takes from a source point to a calculation point outdoors, as
-// the tracing found it: what the attenuation terms of ISO 9613-2 are computed from. The parts are
-// filled from the world (the relief's ground factors, the forest along the way) by the tracing
-// steps; the terms are computed from a part alone, by functions that read nothing else
-// (GroundTermsOf, FoliageTermsOf; an image source's ImageLossOf and SizeCriterionOf), and the
-// protocol rows are written from the part and its terms.
-// So the protocol shows exactly the numbers the level was computed with, and a term can be checked
-// on a record written by hand, without a world.
+// the tracing found it: everything the attenuation terms of ISO 9613-2 and the level at the
+// receiver are computed from. A way (TSoundWay) holds what the terms read of the source and of
+// the receiver, the straight leg with the source's directivity towards it, the ground regions
+// under it, what stands between (the screens, with their paths over and round the obstacles),
+// the length through foliage and the images of the source in the faces it reflects from, each
+// with its own way (TImageWay). The calculation's rules (TWayRules) go beside it.
+//
+// The tracing fills the record from the world (TraceTo, the relief's ground factors, the forest,
+// the reflections); the terms and the level are computed from the record and the rules alone,
+// by the functions of WayLevels.h, which read nothing else; the protocol rows are written from
+// the record and the terms computed from it. So the protocol shows exactly the numbers the level
+// was computed with, and a way stored as text can be computed again without a world.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "noise/model/PropagationState.h"
 #include "noise/model/SoundValues.h"
 #include "noise/propagation/ScreeningPaths.h"
+#include "world/queries/ReflectionResult.h"
+
+struct TSoundCalcParams;
 
 // The ground under a way, cut into the three regions of ISO 9613-2 clause 7.3.1: the source
 // region 30·hs long, the receiver region 30·hr long and the middle region between them.
@@ -32,7 +42,8 @@ struct TGroundRegions {
   double dp = 0;
 };
 
-// The directivity correction of a source towards a way, ISO 9613-2 clause 6.
+// The directivity correction of a source towards a way, ISO 9613-2 clause 6: computed from the
+// way's record (DirectivityOf).
 struct TDirectivityTerms {
   // Directivity index per band (zeros without a main direction), dB.
   TOktavArray Di{};
@@ -44,25 +55,89 @@ struct TDirectivityTerms {
   double Angle = 0;
 };
 
-// The direct way from a source point to a calculation point. Kept on the stack of the point's
-// calculation: it holds no storage of its own.
+// A straight way from a source point (or the start of an image's last leg) to a calculation
+// point. Kept on the stack of the point's calculation.
 struct TSoundPath {
-  // The leg: the source point, the receiver and the distance between them, m.
+  // The leg: the source point, the receiver and the distance between them (for an image, the
+  // whole way unfolded over its reflection points), m.
   TXYZ Source;
   TXYZ Receiver;
   double Distance = 0;
-  // The solid angle the source radiates into, sr, and its directivity towards the receiver.
+  // The solid angle the source radiates into, sr, and the source's directivity index towards
+  // the way with the angle it was read at (the source's diagram, read when the way is traced).
   double Teta = 0;
-  TDirectivityTerms Directivity;
-  // The ground under the way (found when the way is traced).
-  TGroundRegions Ground;
+  TOktavArray Di{};
+  double DiAngle = 0;
+  // The ground under the way, found when the calculation needs its ground term.
+  std::optional<TGroundRegions> Ground;
   // The length of the way inside foliage, m.
   double FoliageLength = 0;
 };
 
+// The piece of a line or area source an equivalent point stands for, as its power terms read it
+// (ISO 9613-2 clause 4); nothing for a point source.
+struct TWayPiece {
+  // A line piece's length, m; an area part's area, m².
+  double Length = 0;
+  double Area = 0;
+  // A low-intensity driveway: the speed it is calculated with (km/h) and its passes per hour
+  // by day and by night.
+  bool Driveway = false;
+  double Speed = 0;
+  double Na = 0;
+  double NaNight = 0;
+  // A motor road's gradient correction: the piece's slope (%) and the road method's correction
+  // for it (dB).
+  bool Gradient = false;
+  double Slope = 0;
+  double GradientTerm = 0;
+};
+
+// What the terms read of the source.
+struct TWaySource {
+  // 0 a point source, 1 a piece of a line, 2 a part of an area.
+  int GeomTip = 0;
+  // The periods the source works in: 0 both, 1 the day, 2 the night, any other none.
+  int TimeTip = 0;
+  // The maximum of a piece is that of the source's nearest point (not raised by the piece).
+  bool MaxFromNearestPoint = false;
+  // The power per period (per metre or square metre for a piece) and that of the maximum sound.
+  TDayNightVals Lw;
+  TDayNightVals MaxSpectr;
+  TWayPiece Piece;
+};
+
+// What the terms read of the receiver, and the forms its protocol asks for.
+struct TWayReceiver {
+  // The periods the point evaluates: 0 both, 1 the day, 2 the night.
+  int TimeTip = 0;
+  // The A-levels of the point's background by day and by night, dBA.
+  double BackgroundDay = 0;
+  double BackgroundNight = 0;
+  // The pieces of lines and areas, the images and the screens in short form.
+  bool ShortRoads = false;
+  bool ShortReflections = false;
+  bool ShortDifractions = false;
+};
+
+// How the obstacles stand on a way, as far as it was traced.
+enum class TObstacles : std::uint8_t {
+  // Not traced: the calculation stopped before (a cut, or what came before on an image's way).
+  NotTraced,
+  // The source point lies inside an obstacle.
+  Inside,
+  // No obstacle on the way.
+  Free,
+  // Obstacles stand on the way (or near it: NearMiss); the screens hold the paths round them,
+  // none when no path leads round.
+  Screened,
+  // An image's last leg runs into a body while the images are not diffracted.
+  Blocked,
+};
+
 // One face on the way of an image source: where the way meets it and what it reflects.
 struct TReflectingFace {
-  // The name of the body the face belongs to.
+  // The name of the body the face belongs to (the body's own, or a stored way's).
   std::string_view Body;
   // The reflection point, m.
   TXYZ Point;
@@ -79,21 +154,67 @@ struct TReflectingFace {
 // the image's own face, the ground under the whole unfolded way (its plan length unfolded too) and
 // the foliage on the leg from that face to the receiver.
 struct TImageWay {
+  // Made member by member: a list of images made at once would first clear every byte of each.
+  TImageWay() {}
+
+  // The chain of reflections as the world found them, which the tracing of the way's later
+  // stages starts from; no term reads it, and a stored way has none.
+  TReflectionResultArray Chain;
+  // The image counts at all: within the order of reflection, on a face, not a source standing at
+  // its own face. An image out of scope has nothing else recorded.
+  bool InScope = false;
   TSoundPath Path;
-  // The ground under the straight last leg, from the image's own face to the receiver, when
-  // near-miss paths of that leg's screening add its ground term.
-  TGroundRegions LastLegGround;
-  // The screens on the last leg as its screening found them (the barrier variant's with the
-  // parameters' UseGOST56234), with no paths when none leads round them; none while no obstacle
-  // stands on that leg.
-  std::optional<TScreeningOutcome> LastLegScreens;
-  std::optional<TBarrierOutcome> LastLegBarrier;
   std::vector<TReflectingFace> Faces;
   // The legs before (R1) and after (R2) the image's own face, m.
   double R1 = 0;
   double R2 = 0;
-  // The point the reflection on the image's own face was sought towards, and that face's
-  // smallest size (for the size criterion), m.
+  // The point the reflection on the image's own face was sought towards, m.
   TXYZ Toward;
+  // The last leg, from the image's own face to the receiver: its obstacles, the screens on it
+  // (the barrier variant's with the rules' UseGOST56234), and the ground under the straight leg
+  // when near-miss paths of its screening add its ground term.
+  TObstacles LastLeg = TObstacles::NotTraced;
+  bool NearMiss = false;
+  TScreens LastLegScreens;
+  std::optional<TGroundRegions> LastLegGround;
+  // The smallest size of the image's own face, for the size criterion, m.
   double lmin = 0;
+  // The images of this image one order higher, as far as they were sought.
+  bool ReReflectionsTraced = false;
+  std::vector<TImageWay> ReReflections;
 };
+
+// The whole way of one point of a source (its own point or an equivalent point of a piece) to a
+// calculation point outdoors.
+struct TSoundWay {
+  TWaySource Source;
+  TWayReceiver Receiver;
+  TSoundPath Path;
+  // The obstacles on the straight way, and the screens round them (the barrier variant's with
+  // the rules' UseGOST56234; near-miss paths when the straight way is free but passes close by).
+  TObstacles Obstacles = TObstacles::NotTraced;
+  bool NearMiss = false;
+  TScreens Screens;
+  // The accepted reflections, each an image source with its way, once they were sought.
+  bool ReflectionsTraced = false;
+  std::vector<TImageWay> Images;
+};
+
+// The rules a way is computed by: the switches and limits of the calculation's parameters the
+// terms read, and its atmosphere.
+struct TWayRules {
+  bool UseFon = false;
+  // The background the image sources of higher orders are compared with, dBA.
+  double Fon = 0;
+  double LmaxDiff = -1;
+  bool UseGOST56234 = true;
+  bool UseStrictGOST56234 = true;
+  bool Use2025 = true;
+  bool UseReflection = true;
+  bool DoGrowMax = false;
+  int ReflectionDepth = 1;
+  TPropagationState Air;
+};
+
+// The rules of a calculation with these parameters in this atmosphere.
+TWayRules WayRulesOf(const TSoundCalcParams& params, const TPropagationState& air);

@@ -58,7 +58,7 @@ class MicrofReportsTest : public ::testing::Test {
       v.Night = Flat(70, 75, 80);
       return v;
     };
-    answers_.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext& ctx) {
+    answers_.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
       propagated_.push_back(snd.Name);
       if (ctx.WritesDetail()) ctx.Report()->NoteRow("распространение " + snd.Name);
       TDayNightVals v;
@@ -144,8 +144,8 @@ TEST_F(MicrofReportsTest, ConstantSourcesComeFirstThenTheOthersAndThePointKeepsT
 // point's window and the exceedance rows do, never a 0 that reads as a level.
 TEST_F(MicrofReportsTest, ABandWithoutALevelIsPrintedAsNoneInTheResultRows) {
   const auto propagate = answers_.OutdoorLevels;
-  answers_.OutdoorLevels = [propagate](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
-    TDayNightVals v = propagate(snd, mic, ctx);
+  answers_.OutdoorLevels = [propagate](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sumSoFar, TCalcContext& ctx) {
+    TDayNightVals v = propagate(snd, mic, sumSoFar, ctx);
     v.Day.Okt[0] = 0;
     v.Night.Okt[0] = 0;
     return v;
@@ -195,8 +195,8 @@ TEST_F(MicrofReportsTest, TheSectionsLeaveEverySourcesOwnMarkAsItWas) {
 // point and the source: the protocol and the levels lack that source.
 TEST_F(MicrofReportsTest, EveryKindTellsOnceTheSourceWhoseContributionFailed) {
   const auto propagate = answers_.OutdoorLevels;
-  answers_.OutdoorLevels = [propagate](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
-    if (snd.Name != "Непостоянный") return propagate(snd, mic, ctx);
+  answers_.OutdoorLevels = [propagate](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sumSoFar, TCalcContext& ctx) {
+    if (snd.Name != "Непостоянный") return propagate(snd, mic, sumSoFar, ctx);
     ctx.ContributionFailed(snd);
     TDayNightVals none;
     none.Clear();

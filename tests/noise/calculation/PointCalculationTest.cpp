@@ -41,7 +41,7 @@ class PointCalculation : public SummationTest {
     Commander().Propagation.GetLossToTarget = [](const TSoundObj&, const TXYZ&, TCalcContext&) {
       throw std::logic_error("the commander's estimate was asked");
     };
-    Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&,
+    Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, const TDayNightVals&,
                                            TCalcContext&) -> TDayNightVals {
       throw std::logic_error("the commander's levels were asked");
     };
@@ -62,9 +62,10 @@ class PointCalculation : public SummationTest {
       state.LpDayToTarget = path.dayEstimate;
       state.LpNightToTarget = path.nightEstimate;
     };
-    answers.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext&) {
+    answers.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj&, const TDayNightVals& sumSoFar,
+                                   TCalcContext&) {
       calls.push_back("levels " + snd.Name);
-      runningDayMax.push_back(mic.Lp.Day.MaxLa);
+      runningDayMax.push_back(sumSoFar.Day.MaxLa);
       const TFakePath& path = paths.at(&snd);
       if (path.fails) throw std::runtime_error("propagation failed");
       return path.levels;
@@ -183,7 +184,7 @@ TEST_F(PointCalculation, APointAloneTellsThroughTheTellerOnlyMessagesFirstThenTh
   for (const auto& c : cases) {
     TSoundObj& snd = AddSource(std::string("source ") + c.name, Levels(60, 50), 5);
     TPointAnswers answers = RecordedAnswers();
-    answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj&, TCalcContext& ctx) {
+    answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
       if (&s != &snd) return TDayNightVals{};
       if (c.message) ctx.Message("an answer's note");
       if (c.contributionFails) ctx.ContributionFailed(s);
@@ -229,7 +230,7 @@ TEST_F(PointCalculation, APointAloneThatFailsTellsItsErrorLastAndIsMarked) {
     answers.PrepareRooms = [&c](TSoundCommander&) {
       if (c.roomsFail) throw std::runtime_error("нет помещений");
     };
-    answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj&, TCalcContext& ctx) {
+    answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
       ctx.Message("an answer's note");
       if (c.levelsFail) throw std::runtime_error("нет рельефа");
       return paths.at(&s).levels;
@@ -256,7 +257,7 @@ TEST_F(PointCalculation, TheCompanionsFailedContributionsAreToldOnceByTheCalcula
   Commander().Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
     ctx.State(src).DistToTarget = 5;
   };
-  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, TCalcContext& ctx) {
+  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
     ctx.ContributionFailed(src);
     return TDayNightVals{};
   };
@@ -302,13 +303,14 @@ TEST_F(PointCalculation, TheCompanionsFailedContributionsAreToldOnceByTheCalcula
 // Without a record of its own the calculation asks the propagation and the room acoustics.
 TEST(PointCalculationAnswers, TheDirectAnswersAreThePropagationsAndTheRoomAcoustics) {
   using Estimate = void (*)(const TSoundObj&, const TXYZ&, TCalcContext&);
+  using OutdoorLevels = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&);
   using PointLevels = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, TCalcContext&);
   const TPointAnswers& direct = DirectAnswers();
   ASSERT_NE(direct.Estimate.target<Estimate>(), nullptr);
-  ASSERT_NE(direct.OutdoorLevels.target<PointLevels>(), nullptr);
+  ASSERT_NE(direct.OutdoorLevels.target<OutdoorLevels>(), nullptr);
   ASSERT_NE(direct.RoomLevels.target<PointLevels>(), nullptr);
   EXPECT_EQ(*direct.Estimate.target<Estimate>(), &GetLossToTarget);
-  EXPECT_EQ(*direct.OutdoorLevels.target<PointLevels>(), &AirReduce);
+  EXPECT_EQ(*direct.OutdoorLevels.target<OutdoorLevels>(), &AirReduce);
   EXPECT_EQ(*direct.RoomLevels.target<PointLevels>(), &RoomReduce);
 }
 

@@ -83,9 +83,11 @@ class ReportsFixture : public ::testing::Test {
     };
     answers_.SoundPower = Commander().SoundPower;
     // Every source gives the levels the test set for it and leaves a row of its own.
-    answers_.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+    answers_.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sumSoFar,
+                                    TCalcContext& ctx) {
       propagated_.push_back(snd.Name);
       lpAtPropagation_.push_back(mic.Lp);
+      sumAtPropagation_.push_back(sumSoFar);
       busyAtPropagation_.push_back(ui_->BusyCursorDepth());
       if (ctx.WritesDetail()) ctx.Report()->NoteRow("распространение " + snd.Name);
       const auto found = levels_.find(&snd);
@@ -148,6 +150,7 @@ class ReportsFixture : public ::testing::Test {
   std::map<const TSoundObj*, TDayNightVals> levels_;
   std::vector<std::string> propagated_;
   std::vector<TDayNightVals> lpAtPropagation_;
+  std::vector<TDayNightVals> sumAtPropagation_;
   std::vector<int> busyAtPropagation_;
   platform::ScriptedUserInteraction* ui_ = nullptr;
   platform::RecordingDesktopShell* desktop_ = nullptr;
@@ -324,6 +327,8 @@ TEST_F(ComplexPointProtocol, OnePageWithEverySourceTheSumAndTheExceedance) {
   EXPECT_EQ(sheet.MergeAreaOf(7, 1), (platform::TCellRange{7, 1, 7, 15}));
   EXPECT_EQ(propagated_, (std::vector<std::string>{"И1", "И2", "И3"}));
   EXPECT_TRUE(lpAtPropagation_[1].Day.La == 0) << "the point's levels are cleared while its sources are propagated";
+  for (const TDayNightVals& sum : sumAtPropagation_)
+    EXPECT_EQ(sum.Day.MaxLa, 0) << "each source is shown whole, cut against none before it";
   EXPECT_EQ(CountOf(sheet, kDayReduction), 3);
   EXPECT_EQ(CountOf(sheet, kNightReduction), 3);
 
@@ -443,7 +448,7 @@ TEST_F(ComplexPointProtocol, ACancelShowsTheRowsWrittenWithoutTheSumAndThePageEn
 }
 
 TEST_F(ComplexPointProtocol, AFailedPropagationEndsTheReportAndSaysWhy) {
-  answers_.OutdoorLevels = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
+  answers_.OutdoorLevels = [](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) -> TDayNightVals {
     throw std::runtime_error("нет рельефа под источником");
   };
   StartReport();
@@ -462,9 +467,9 @@ TEST_F(ComplexPointProtocol, AFailedPropagationEndsTheReportAndSaysWhy) {
 TEST_F(ComplexPointProtocol, ASourceWhoseContributionFailedIsToldOnceAndThePointMarked) {
   const auto propagate = answers_.OutdoorLevels;
   std::string failing;
-  answers_.OutdoorLevels = [&failing, propagate](const TSoundObj& snd, const TMicrofObj& mic,
+  answers_.OutdoorLevels = [&failing, propagate](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sumSoFar,
                                                  TCalcContext& ctx) {
-    if (snd.Name != failing) return propagate(snd, mic, ctx);
+    if (snd.Name != failing) return propagate(snd, mic, sumSoFar, ctx);
     ctx.ContributionFailed(snd);
     TDayNightVals none;
     none.Clear();
@@ -699,7 +704,7 @@ TEST_F(ImpactReport, ACancelShowsTheRowsWithoutPageEndOrBibliography) {
 
 TEST_F(ImpactReport, AFailedPropagationEndsTheReportAndSaysWhy) {
   AddPoint("Т1");
-  answers_.OutdoorLevels = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
+  answers_.OutdoorLevels = [](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) -> TDayNightVals {
     throw std::runtime_error("нет рельефа под источником");
   };
   const TReportOutcome outcome = SourceImpactReportToExcel(*source_, Tell(), answers_);
@@ -717,8 +722,8 @@ TEST_F(ImpactReport, AFailedPropagationEndsTheReportAndSaysWhy) {
 TEST_F(ImpactReport, ThePointsWhereTheSourcesContributionFailedAreToldOnce) {
   for (const char* name : {"Т1", "Т2", "Т3"}) AddPoint(name);
   const auto propagate = answers_.OutdoorLevels;
-  answers_.OutdoorLevels = [propagate](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
-    if (mic.Name == "Т1") return propagate(snd, mic, ctx);
+  answers_.OutdoorLevels = [propagate](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sumSoFar, TCalcContext& ctx) {
+    if (mic.Name == "Т1") return propagate(snd, mic, sumSoFar, ctx);
     ctx.ContributionFailed(snd);
     TDayNightVals none;
     none.Clear();
@@ -761,8 +766,8 @@ TEST_F(ImpactReport, ThePointsStoredResultsStayAsTheyAre) {
   point->HasTroubles = true;
   const TDayNightVals lp = point->Lp;
   SourceImpactReportToExcel(*source_, Tell(), answers_);
-  ASSERT_EQ(lpAtPropagation_.size(), 1u);
-  EXPECT_DOUBLE_EQ(lpAtPropagation_[0].Day.MaxLa, 0)
+  ASSERT_EQ(sumAtPropagation_.size(), 1u);
+  EXPECT_DOUBLE_EQ(sumAtPropagation_[0].Day.MaxLa, 0)
       << "the source alone is propagated: the total of the last calculation cuts nothing";
   EXPECT_EQ(point->Lp.Day.Okt, lp.Day.Okt);
   EXPECT_DOUBLE_EQ(point->Lp.Night.MaxLa, 85);
@@ -778,7 +783,7 @@ TEST_F(ImpactReport, AScenePropagatedForRealReportsTheSourcesOwnLevels) {
   SourceImpactReportToExcel(*source_, Tell(), answers_);
   TCalcContext context;
   context.InitCalcParams(Commander().SoundParams);
-  const TDayNightVals expected = AirReduce(*source_, *point, context);
+  const TDayNightVals expected = AirReduce(*source_, *point, TDayNightVals{}, context);
   ASSERT_GT(expected.Day.La, 0);
   const Worksheet& sheet = Protocol();
   const int title = RowOf(sheet, "Уровни звукового давления в расчётной точке Т1\n (координаты точки, м: x = 50.00, y = "
@@ -961,7 +966,7 @@ TEST_F(SourceTables, TheCompanionsFailedContributionsAreToldWithThePowerTable) {
   Commander().Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
     ctx.State(src).DistToTarget = 10;
   };
-  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, TCalcContext& ctx) {
+  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
     if (src.Name == "b1") ctx.ContributionFailed(src);
     return TDayNightVals{};
   };

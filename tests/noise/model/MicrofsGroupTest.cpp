@@ -203,7 +203,7 @@ TEST_F(MicrofsGroups, BothRecalculationsTellTheFailedPointsWithTheirCauses) {
 TEST_F(MicrofsGroups, TheThreadedRunTellsEveryPointsMessagesInPointOrderAsTheSerialRunDoes) {
   TSoundObj& flaky = AddSource("flaky", Levels(60, 50), 10);
   AddSource("steady", Levels(55, 45), 5);
-  answers.OutdoorLevels = [this, &flaky](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+  answers.OutdoorLevels = [this, &flaky](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals&, TCalcContext& ctx) {
     if (&snd == &flaky) {
       platform::ShowMessage("у точки " + mic.Name);
       if (mic.Name.back() % 3 == 0) {

@@ -234,9 +234,9 @@ TEST_F(Summation, TheWorldIsMarkedCalculatingWhileThePointIsCalculated) {
   TSoundObj& snd = AddSource("a", Levels(60, 50));
   bool running = false;
   auto real = answers.OutdoorLevels;
-  answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj& m, TCalcContext& ctx) {
+  answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj& m, const TDayNightVals& sumSoFar, TCalcContext& ctx) {
     running = Commander().CalculationRunning();
-    return real(s, m, ctx);
+    return real(s, m, sumSoFar, ctx);
   };
   Calculate(AddPoint());
   EXPECT_TRUE(running);
@@ -408,8 +408,8 @@ TEST_F(Summation, AUiCalculationLeavesItsWorkingValuesOnTheSources) {
 }
 
 // The route of the summation over the answers: every collected source is estimated first, in
-// the order of the collection, then propagated nearest first while the point holds the sum so
-// far (the propagation cuts the pieces of a line or an area against the point's running maximum).
+// the order of the collection, then propagated nearest first with the sum so far (the propagation
+// cuts a source or the pieces of a line or an area against its running maximum).
 TEST_F(Summation, ThePointAsksEveryEstimateFirstThenTheLevelsOnItsRunningSum) {
   AddSource("far", Levels(50, 40, 60, 50), 30);
   AddSource("near", Levels(60, 50, 70, 65), 5);
@@ -421,10 +421,10 @@ TEST_F(Summation, ThePointAsksEveryEstimateFirstThenTheLevelsOnItsRunningSum) {
     estimate(s, at, ctx);
   };
   const TAirReduceHook levels = answers.OutdoorLevels;
-  answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj& m, TCalcContext& ctx) {
+  answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj& m, const TDayNightVals& sumSoFar, TCalcContext& ctx) {
     calls.push_back("levels " + s.Name);
-    runningDayMax.push_back(m.Lp.Day.MaxLa);
-    return levels(s, m, ctx);
+    runningDayMax.push_back(sumSoFar.Day.MaxLa);
+    return levels(s, m, sumSoFar, ctx);
   };
   TMicrofObj& mic = AddPoint();
   Calculate(mic);
@@ -592,7 +592,7 @@ TEST(SummationEndToEnd, APointHearsTheSourcesOfARealScene) {
   TDayNightVals expected;
   expected.Clear();
   for (TSoundObj* snd : {sources[0], sources[2], sources[1]})
-    expected.EnSum(AirReduce(*snd, mic, ctx), false);
+    expected.EnSum(AirReduce(*snd, mic, TDayNightVals{}, ctx), false);
   expected.CalcLa();
   for (int b = 0; b < kOktavCount; ++b) EXPECT_NEAR(mic.Lp.Day.Okt[b], expected.Day.Okt[b], 1e-9) << b;
   EXPECT_NEAR(mic.Lp.Night.La, expected.Night.La, 1e-9);

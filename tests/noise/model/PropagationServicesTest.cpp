@@ -21,7 +21,7 @@ TEST(PropagationServices, AnOperationNeverInstalledRaisesAndSaysWhatIsMissing) {
   TCalcContext context;
   const TAXYZ square{MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)};
   const std::function<void()> calls[] = {
-      [&] { missing.AirReduce(snd, mic, context); },
+      [&] { missing.AirReduce(snd, mic, TDayNightVals{}, context); },
       [&] { missing.GetLossToTarget(snd, MakeXYZ(0, 0, 0), context); },
       [&] { missing.SplitLineFromNearestPoint(square, MakeXYZ(5, 20, 0), 0); },
       [&] { missing.SplitAreaToPoints(square, MakeXYZ(5, 20, 0), 100); },

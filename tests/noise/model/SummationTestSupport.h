@@ -76,7 +76,7 @@ class SummationTest : public ::testing::Test {
       state.LpDayToTarget = path.dayEstimate;
       state.LpNightToTarget = path.nightEstimate;
     };
-    answers.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
+    answers.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj&, const TDayNightVals&, TCalcContext&) {
       const TFakePath& path = paths.at(&snd);
       if (path.fails) throw std::runtime_error("propagation failed");
       const std::lock_guard<std::mutex> lock(orderMutex);

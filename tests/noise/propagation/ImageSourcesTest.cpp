@@ -530,7 +530,7 @@ TEST_F(ImageSources, ImageRowsShowTheWaysRecordAndItsTerms) {
 }
 
 // The ground under the image's whole unfolded way is part of the image's record, and the ground
-// rows recorded for it show that record and the terms computed from it alone.
+// rows written for it show that record and the terms computed from it alone.
 TEST_F(ImageSources, TheImagesGroundIsInItsRecordAndItsRowsShowIt) {
   TCalcContext context = Context(true);
   const TReflectionResultArray found = FreeSourceReflections(context);
@@ -540,26 +540,23 @@ TEST_F(ImageSources, TheImagesGroundIsInItsRecordAndItsRowsShowIt) {
   ISOMirrorAirReduce(*source, found, *mic, "Q_мн.(1)", context);
   context.SetOpenTrace(nullptr);
   EXPECT_EQ(rowsWritten(), 0);
-  const TGroundRows* ground = nullptr;
-  const TImageCriterionRow* criterion = nullptr;
-  for (const TTraceEntry& entry : trace.Entries()) {
-    if (const auto* rows = std::get_if<TGroundRows>(&entry)) ground = rows;
-    if (const auto* row = std::get_if<TImageCriterionRow>(&entry)) criterion = row;
-  }
-  ASSERT_NE(ground, nullptr);
-  ASSERT_NE(criterion, nullptr);
-  const TGroundRegions& recorded = criterion->Way.Path.Ground;
+  ASSERT_EQ(trace.Entries().size(), 1u);
+  const auto* image = std::get_if<TImageWayRows>(&trace.Entries().front());
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->Way.Path.Ground.has_value());
+  const TGroundRegions& recorded = *image->Way.Path.Ground;
   // Unfolded over the reflection point at (20, 9.9): twice the plan length of one leg.
   EXPECT_NEAR(recorded.dp, 2 * std::hypot(20.0, 9.9), 1e-9);
-  EXPECT_EQ(ground->Regions.dp, recorded.dp);
-  EXPECT_EQ(ground->Regions.hs, recorded.hs);
-  EXPECT_EQ(ground->Regions.hr, recorded.hr);
-  EXPECT_EQ(ground->Regions.Gm, recorded.Gm);
-  EXPECT_EQ(ground->Terms.Agr, GroundTermsOf(recorded).Agr);
+  ASSERT_TRUE(image->Terms.LastLeg.Ground.has_value());
+  EXPECT_EQ(image->Terms.LastLeg.Ground->Agr, GroundTermsOf(recorded).Agr);
+  WriteTraceRows(report(), trace.Entries(), context.Propagation());
+  const int ground = RowOf("Снижение поверхностью земли в средней зоне, Am дБ");
+  ASSERT_GT(ground, 0);
+  EXPECT_EQ(cell(ground, 3), "Gm = " + FormatFloat("0.#", recorded.Gm));
 }
 
-// The screens on the image's last leg are part of its record: the screening rows recorded for the
-// leg show the same paths; an image with a free last leg records none.
+// The screens on the image's last leg are part of its record: the screening rows written for the
+// leg show the paths computed from them; an image with a free last leg records none.
 class ImageLastLeg : public ImageSources {
  protected:
   ImageLastLeg() {
@@ -567,7 +564,7 @@ class ImageLastLeg : public ImageSources {
     params().UseGOST56234 = false;
   }
 
-  // The trace of the first-order image, and in it the image's way and the screening rows.
+  // The trace of the first-order image, and in it the image's way and terms.
   void Record() {
     TCalcContext context = Context(true);
     const TReflectionResultArray found = FreeSourceReflections(context);
@@ -575,24 +572,23 @@ class ImageLastLeg : public ImageSources {
     context.SetOpenTrace(&trace);
     ISOMirrorAirReduce(*source, found, *mic, "Q_мн.(1)", context);
     context.SetOpenTrace(nullptr);
-    for (const TTraceEntry& entry : trace.Entries()) {
-      if (const auto* rows = std::get_if<TScreeningRows>(&entry)) screens = rows;
-      if (const auto* rows = std::get_if<TBarrierRows>(&entry)) barrier = rows;
-      if (const auto* row = std::get_if<TImageCriterionRow>(&entry)) way = &row->Way;
-    }
+    ASSERT_EQ(trace.Entries().size(), 1u);
+    image = std::get_if<TImageWayRows>(&trace.Entries().front());
+    ASSERT_NE(image, nullptr);
+    way = &image->Way;
   }
 
   TProtocolTrace trace;
+  const TImageWayRows* image = nullptr;
   const TImageWay* way = nullptr;
-  const TScreeningRows* screens = nullptr;
-  const TBarrierRows* barrier = nullptr;
 };
 
 TEST_F(ImageLastLeg, AFreeLegRecordsNoScreens) {
   Record();
   ASSERT_NE(way, nullptr);
-  EXPECT_FALSE(way->LastLegScreens.has_value());
-  EXPECT_EQ(screens, nullptr);
+  EXPECT_EQ(way->LastLeg, TObstacles::Free);
+  EXPECT_TRUE(way->LastLegScreens.Paths.empty());
+  EXPECT_FALSE(image->Terms.LastLeg.Screens.has_value());
 }
 
 TEST_F(ImageLastLeg, TheScreensOfTheLegAreInTheImagesRecord) {
@@ -600,18 +596,21 @@ TEST_F(ImageLastLeg, TheScreensOfTheLegAreInTheImagesRecord) {
   tracetest::AddBuilding(world, MakeXYZ(29, 4, 0), MakeXYZ(31, 6, 5));
   Record();
   ASSERT_NE(way, nullptr);
-  ASSERT_NE(screens, nullptr);
-  ASSERT_TRUE(way->LastLegScreens.has_value());
-  const TScreeningOutcome& recorded = *way->LastLegScreens;
+  EXPECT_EQ(way->LastLeg, TObstacles::Screened);
+  const TScreens& recorded = way->LastLegScreens;
   ASSERT_GT(recorded.Paths.size(), 0u);
-  ASSERT_EQ(recorded.Paths.size(), screens->Outcome.Paths.size());
+  ASSERT_TRUE(image->Terms.LastLeg.Screens.has_value());
+  const TScreeningOutcome& computed = *image->Terms.LastLeg.Screens;
+  const TScreeningOutcome fromRecord = ScreeningOf(recorded, params().Use2025, Context(false).Propagation());
+  ASSERT_EQ(recorded.Paths.size(), computed.Paths.size());
   for (std::size_t i = 0; i < recorded.Paths.size(); ++i) {
     const TScreeningPath& path = recorded.Paths.begin()[i];
     EXPECT_GT(path.z, 0) << "the box screens the leg";
-    EXPECT_EQ(path.z, screens->Outcome.Paths.begin()[i].z);
-    EXPECT_EQ(path.Dz, screens->Outcome.Paths.begin()[i].Dz);
+    EXPECT_EQ(path.z, computed.Paths.begin()[i].z);
+    EXPECT_EQ(fromRecord.Paths.begin()[i].Dz, computed.Paths.begin()[i].Dz);
   }
-  EXPECT_FALSE(way->LastLegBarrier.has_value());
+  EXPECT_EQ(fromRecord.Total, computed.Total);
+  EXPECT_FALSE(image->Terms.LastLeg.Barrier.has_value());
 }
 
 TEST_F(ImageLastLeg, TheBarrierVariantsScreensAreInTheImagesRecord) {
@@ -619,15 +618,18 @@ TEST_F(ImageLastLeg, TheBarrierVariantsScreensAreInTheImagesRecord) {
   tracetest::AddBuilding(world, MakeXYZ(29, 4, 0), MakeXYZ(31, 6, 5));
   Record();
   ASSERT_NE(way, nullptr);
-  ASSERT_NE(barrier, nullptr);
-  ASSERT_TRUE(way->LastLegBarrier.has_value());
-  EXPECT_FALSE(way->LastLegScreens.has_value());
-  const TBarrierOutcome& recorded = *way->LastLegBarrier;
+  ASSERT_TRUE(image->Terms.LastLeg.Barrier.has_value());
+  EXPECT_FALSE(image->Terms.LastLeg.Screens.has_value());
+  const TScreens& recorded = way->LastLegScreens;
+  const TBarrierOutcome& computed = *image->Terms.LastLeg.Barrier;
   ASSERT_GT(recorded.Paths.size(), 0u);
-  ASSERT_EQ(recorded.Paths.size(), barrier->Outcome.Paths.size());
+  ASSERT_EQ(recorded.Paths.size(), computed.Paths.size());
+  ASSERT_TRUE(image->Terms.LastLeg.Ground.has_value());
+  const TBarrierOutcome fromRecord = BarrierOf(recorded, params().Use2025, params().UseStrictGOST56234,
+                                               image->Terms.LastLeg.Ground->Agr, Context(false).Propagation());
   for (std::size_t i = 0; i < recorded.Paths.size(); ++i) {
-    EXPECT_EQ(recorded.Paths.begin()[i].Path.z, barrier->Outcome.Paths.begin()[i].Path.z);
-    EXPECT_EQ(recorded.Paths.begin()[i].Abar, barrier->Outcome.Paths.begin()[i].Abar);
+    EXPECT_EQ(recorded.Paths.begin()[i].z, computed.Paths.begin()[i].Path.z);
+    EXPECT_EQ(fromRecord.Paths.begin()[i].Abar, computed.Paths.begin()[i].Abar);
   }
 }
 

@@ -56,7 +56,7 @@ class LineSources : public proptest::PointPropagationFixture {
     for (const TLinePoint& piece : pieces) {
       context.State(snd).LinePoint = piece;
       TDayNightVals E;
-      ISOAirReduce(snd, E, piece.p, mic, "x", context);
+      ISOAirReduce(snd, E, piece.p, mic, TDayNightVals{}, "x", context);
       AddEquivalentPoint(sum, E, false);
     }
     sum.CalcLa();
@@ -80,7 +80,7 @@ TEST_F(LineSources, PlainSumOfThePiecesInLineOrder) {
   const TLinePointsArray pieces = SplitLineFromNearestPoint(kBent, mic.Coord, 0);
   ASSERT_GT(pieces.size(), 5u);
   TCalcContext context = Context(true);
-  const TDayNightVals levels = AirReduce(snd, mic, context);
+  const TDayNightVals levels = AirReduce(snd, mic, TDayNightVals{}, context);
   const TDayNightVals expected = SumOfPieces(snd, mic, pieces);
   proptest::ExpectBandsNear(levels.Day.Okt, expected.Day.Okt, 1e-12);
   proptest::ExpectBandsNear(levels.Night.Okt, expected.Night.Okt, 1e-12);
@@ -128,7 +128,7 @@ TEST_F(LineSources, RowsOfThePeriodsThePointEvaluates) {
     }
     const TMicrofObj& mic = AddMicrof(MakeXYZ(0, 50, 1.5), c.TimeTip);
     TCalcContext context = Context(true);
-    AirReduce(snd, mic, context);
+    AirReduce(snd, mic, TDayNightVals{}, context);
     EXPECT_EQ(cell(3, 1), c.headerAndSum[0]);
     EXPECT_EQ(cell(rowsWritten(), 1), c.headerAndSum[1]);
     EXPECT_EQ(CountRowsStarting("Суммарные уровни звукового давления от линейного"), 1);
@@ -139,10 +139,10 @@ TEST_F(LineSources, OptimisedWithoutCutsSumsTheSamePiecesNearestFirst) {
   TSoundObj& snd = AddLine(kBent);
   TMicrofObj& mic = AddMicrof(MakeXYZ(-30, 20, 1.5));
   TCalcContext plainContext = Context(false);
-  const TDayNightVals plain = AirReduce(snd, mic, plainContext);
+  const TDayNightVals plain = AirReduce(snd, mic, TDayNightVals{}, plainContext);
   params().LmaxDiff = 1000;
   TCalcContext context = Context(true);
-  const TDayNightVals optimised = AirReduce(snd, mic, context);
+  const TDayNightVals optimised = AirReduce(snd, mic, TDayNightVals{}, context);
   proptest::ExpectBandsNear(optimised.Day.Okt, plain.Day.Okt, 1e-9);
   EXPECT_NEAR(optimised.Night.La, plain.Night.La, 1e-9);
   EXPECT_EQ(context.State(snd).GoodRoadPoints.size(), plainContext.State(snd).GoodRoadPoints.size());
@@ -158,10 +158,10 @@ TEST_F(LineSources, OptimisedCutsTheFarPiecesOfALoudLine) {
   TSoundObj& snd = AddLine({MakeXYZ(-2000, 0, 1), MakeXYZ(2000, 0, 1)});
   const TMicrofObj& mic = AddMicrof(MakeXYZ(0, 5, 1.5));
   TCalcContext plainContext = Context(false);
-  const TDayNightVals plain = AirReduce(snd, mic, plainContext);
+  const TDayNightVals plain = AirReduce(snd, mic, TDayNightVals{}, plainContext);
   params().LmaxDiff = 10;
   TCalcContext context = Context(false);
-  const TDayNightVals optimised = AirReduce(snd, mic, context);
+  const TDayNightVals optimised = AirReduce(snd, mic, TDayNightVals{}, context);
   const std::size_t all = plainContext.State(snd).GoodRoadPoints.size();
   const std::size_t used = context.State(snd).GoodRoadPoints.size();
   EXPECT_LT(used, all) << "the far pieces are cut";
@@ -184,7 +184,7 @@ TEST_F(LineSources, DistanceUpLimitSkipsFarSegmentsAndPieces) {
   params().LmaxDiff = 1000;
   params().DistanceUpLimit = 100;
   TCalcContext context = Context(false);
-  AirReduce(snd, mic, context);
+  AirReduce(snd, mic, TDayNightVals{}, context);
   const TAXYZ& used = context.State(snd).GoodRoadPoints;
   ASSERT_FALSE(used.empty());
   for (const TXYZ& p : used) {
@@ -205,7 +205,7 @@ TEST_F(LineSources, DisplayShowsWhatIsSummed) {
   EXPECT_POINT_NEAR(shown[1], MakeXYZ(5, 0, 1), 1e-12);
   EXPECT_POINT_NEAR(shown[3], MakeXYZ(23.75, 0, 1), 1e-12);
   TCalcContext context = Context(false);
-  AirReduce(snd, AddMicrof(mic), context);
+  AirReduce(snd, AddMicrof(mic), TDayNightVals{}, context);
   EXPECT_EQ(TAXYZ(shown.begin() + 1, shown.end()), context.State(snd).GoodRoadPoints);
 
   TSoundObj& point = AddSource(MakeXYZ(1, 2, 3));

@@ -124,7 +124,7 @@ class PiecePower : public proptest::PointPropagationFixture {
  protected:
   TDayNightVals PieceLevels(TSoundObj& snd, const TMicrofObj& mic, TCalcContext& context) {
     TDayNightVals result;
-    ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q_экв(1)", context);
+    ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, TDayNightVals{}, "Q_экв(1)", context);
     return result;
   }
 };
@@ -234,7 +234,8 @@ TEST_F(PiecePower, MotorRoadPieceTakesTheGradientCorrection) {
 
 // The two cuts before the path is traced: the free-field maximum (here a source at the point:
 // the 1 kHz band alone, so that La equals it) against the background and against the maximum
-// summed at the point so far.
+// summed at the point so far, which the summation gives as an argument: the point's own levels
+// (here louder still) play no part.
 class EarlyCuts : public proptest::PointPropagationFixture {
  protected:
   TDayNightVals Cut(double level, int TimeTip, bool useFon, double lmaxDiff) {
@@ -243,11 +244,14 @@ class EarlyCuts : public proptest::PointPropagationFixture {
     snd.Lw.Night.Okt[5] = level;
     TMicrofObj& mic = AddMicrof(MakeXYZ(0, 0, 2), TimeTip);
     mic.TerrFon.Day.La = 60;
-    mic.Lp.Day.MaxLa = 60;
+    mic.Lp.Day.MaxLa = 90;
+    mic.Lp.Night.MaxLa = 90;
+    TDayNightVals summed;
+    summed.Day.MaxLa = 60;
     params().UseFon = useFon;
     params().LmaxDiff = lmaxDiff;
     TCalcContext context = Context(true);
-    return Propagate(snd, mic, context);
+    return Propagate(snd, mic, context, summed);
   }
 };
 
@@ -363,9 +367,9 @@ TEST_F(PointPropagation, AFailureEndsTheSourcesContributionRecorded) {
   TCalcContext context = Context(true);
   report().CurSheet = nullptr;
   TDayNightVals result;
-  EXPECT_THROW(ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q", context), EExcelReportError)
+  EXPECT_THROW(ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, TDayNightVals{}, "Q", context), EExcelReportError)
       << "the point's path goes on to the source's boundary";
-  result = AirReduce(snd, mic, context);
+  result = AirReduce(snd, mic, TDayNightVals{}, context);
   EXPECT_TRUE(result.isEmpty());
   EXPECT_EQ(result.Day.Okt, TOktavArray{});
   EXPECT_EQ(context.FailedContributions(), std::vector<std::string>{snd.Name}) << "the point is marked";
@@ -379,7 +383,7 @@ TEST_F(PointPropagation, ShortRoadsHoldsTheDetailRowsOnlyAroundTheCall) {
   TCalcContext context = Context(true);
   context.State(snd).SurfacePoint.S = 4;
   TDayNightVals result;
-  ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q_экв(1)", context);
+  ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, TDayNightVals{}, "Q_экв(1)", context);
   EXPECT_GT(result.Day.La, 0);
   EXPECT_EQ(rowsWritten(), 0) << "an equivalent point at a ShortRoads point writes no row";
   EXPECT_TRUE(context.ProtocolDetail()) << "the detail rows come back";

@@ -71,10 +71,11 @@ class PointPropagationFixture : public ProtocolFixture {
     return expected;
   }
 
-  // The source's own point propagated with the context.
-  TDayNightVals Propagate(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& context) {
+  // The source's own point propagated with the context, after the levels `summed` at the point.
+  TDayNightVals Propagate(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& context,
+                          const TDayNightVals& summed = TDayNightVals{}) {
     TDayNightVals result;
-    ISOAirReduce(snd, result, snd.PointGeometry()->pnt, mic, snd.Name, context);
+    ISOAirReduce(snd, result, snd.PointGeometry()->pnt, mic, summed, snd.Name, context);
     return result;
   }
 };

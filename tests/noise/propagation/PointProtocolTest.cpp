@@ -36,7 +36,7 @@ class PointProtocol : public proptest::PointPropagationFixture {
     TCalcContext context = Context(true);
     if (prepare) prepare(context);
     TDayNightVals result;
-    ISOAirReduce(snd, result, P, mic, snd.Name, context);
+    ISOAirReduce(snd, result, P, mic, TDayNightVals{}, snd.Name, context);
   }
 };
 
@@ -280,7 +280,7 @@ TEST_F(PointProtocol, NothingWithoutBothSwitches) {
   const TMicrofObj& mic = AddMicrof(MakeXYZ(20, 0, 2));
   ExpectRowsOnlyWithBothSwitches([&](TCalcContext& context) {
     TDayNightVals result;
-    ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q", context);
+    ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, TDayNightVals{}, "Q", context);
   });
 }
 
@@ -290,7 +290,7 @@ TEST_F(PointProtocol, FinalRowsShowTheResultAndZerosForAPeriodTheSourceLacks) {
   const TMicrofObj& mic = AddMicrof(MakeXYZ(20, 0, 2), 0);
   TCalcContext context = Context(true);
   TDayNightVals result;
-  ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q", context);
+  ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, TDayNightVals{}, "Q", context);
   const int last = rowsWritten();
   EXPECT_EQ(cell(last - 1, 1), "Уровни звукового давления от источника Q в расчётной точке днём, дБ");
   EXPECT_EQ(cell(last - 1, 4), "ф-ла(3)[10]");

@@ -83,11 +83,11 @@ TEST_F(AreaSources, FarAreaIsOnePointStandingForTheWholeArea) {
   ASSERT_NEAR(area.AreaGeometry()->Surface, 100, 1e-9);
   const TMicrofObj& mic = AddMicrof(MakeXYZ(5, 300, 1));
   TCalcContext context = Context(false);
-  const TDayNightVals levels = AirReduce(area, mic, context);
+  const TDayNightVals levels = AirReduce(area, mic, TDayNightVals{}, context);
   // A point source of 80 + 10 lg 100 dB at the square's centre.
   const TSoundObj& point = AddSource(MakeXYZ(5, 5, 1), 100);
   TCalcContext pointContext = Context(false);
-  const TDayNightVals expected = AirReduce(point, mic, pointContext);
+  const TDayNightVals expected = AirReduce(point, mic, TDayNightVals{}, pointContext);
   ExpectBandsNear(levels.Day.Okt, expected.Day.Okt, 1e-9);
   ExpectBandsNear(levels.Night.Okt, expected.Night.Okt, 1e-9);
   EXPECT_NEAR(levels.Day.La, expected.Day.La, 1e-9);
@@ -107,13 +107,13 @@ TEST_F(AreaSources, NearAreaSumsItsEquivalentPoints) {
     TCalcContext one = Context(false);
     one.State(area).SurfacePoint = p;
     TDayNightVals E;
-    ISOAirReduce(area, E, p.p, mic, "Q", one);
+    ISOAirReduce(area, E, p.p, mic, TDayNightVals{}, "Q", one);
     AddEquivalentPoint(expected, E, false);
   }
   expected.CalcLa();
   expected.LaToMax();
   TCalcContext context = Context(false);
-  const TDayNightVals levels = AirReduce(area, mic, context);
+  const TDayNightVals levels = AirReduce(area, mic, TDayNightVals{}, context);
   ExpectBandsNear(levels.Day.Okt, expected.Day.Okt, 1e-9);
   EXPECT_NEAR(levels.Day.MaxLa, expected.Day.MaxLa, 1e-9);
 }
@@ -123,7 +123,7 @@ TEST_F(AreaSources, ProtocolNamesTheEquivalentPoints) {
   const TMicrofObj& mic = AddMicrof(MakeXYZ(5, -5, 1), 1);
   const std::size_t count = SplitAreaToPoints(area.AreaGeometry()->Perimeter, mic.Coord, 100).size();
   TCalcContext context = Context(true);
-  const TDayNightVals levels = AirReduce(area, mic, context);
+  const TDayNightVals levels = AirReduce(area, mic, TDayNightVals{}, context);
   const std::vector<std::string> captions = Captions();
   ASSERT_GT(captions.size(), 4u);
   EXPECT_EQ(captions[0], "Q");
@@ -160,7 +160,7 @@ TEST_F(AreaSources, ShortRoadsKeepsOnlyTheAreaRows) {
   TMicrofObj& mic = AddMicrof(MakeXYZ(5, -5, 1));
   mic.ShortRoads = true;
   TCalcContext context = Context(true);
-  AirReduce(area, mic, context);
+  AirReduce(area, mic, TDayNightVals{}, context);
   const std::vector<std::string> captions = Captions();
   ASSERT_EQ(captions.size(), 6u);
   EXPECT_EQ(captions[4], "Суммарные уровни звукового давления от площадного источника Q в расчётной точке днём, дБ");
@@ -173,7 +173,7 @@ TEST_F(AreaSources, DistanceFromTheCarrierLiftsTheOutlineAlongItsNormal) {
   const TAXYZ outline = area.AreaGeometry()->Perimeter;
   const TMicrofObj& mic = AddMicrof(MakeXYZ(5, 300, 1), 1);
   TCalcContext context = Context(true);
-  AirReduce(area, mic, context);
+  AirReduce(area, mic, TDayNightVals{}, context);
   EXPECT_EQ(cell(4, 1), "Источник шума: Q_экв(1), координаты источника (x,y,z), м =[5.00,5.00,1.50]");
   EXPECT_EQ(area.AreaGeometry()->Perimeter, outline) << "the source's own outline stays";
   EXPECT_NEAR(context.State(area).SurfacePoint.p.z, 1.5, 1e-12);
@@ -184,7 +184,7 @@ TEST_F(AreaSources, AnAreaWithoutEquivalentPointsAddsNothing) {
   // The receiver on the outline's near edge in line with its centre: no point can be made.
   const TMicrofObj& mic = AddMicrof(MakeXYZ(5, 0, 1));
   TCalcContext context = Context(true);
-  EXPECT_TRUE(AirReduce(area, mic, context).isEmpty());
+  EXPECT_TRUE(AirReduce(area, mic, TDayNightVals{}, context).isEmpty());
   EXPECT_NE(cell(2, 1).find("Количество эквивалентных источников: 0."), std::string::npos);
   EXPECT_EQ(context.FailedContributions(), std::vector<std::string>{"Q"}) << "the lost contribution is recorded";
 }
@@ -215,7 +215,7 @@ TEST_F(AirReduceEntry, WhichSourcesArePropagated) {
     snd.GeomTip = c.geometry;
     TCalcContext context = Context(false);
     context.State(snd).GoodRoadPoints = {MakeXYZ(1, 1, 1)};
-    const TDayNightVals levels = AirReduce(snd, mic, context);
+    const TDayNightVals levels = AirReduce(snd, mic, TDayNightVals{}, context);
     EXPECT_EQ(levels.Day.La > 0, c.propagated);
     if (!c.propagated) {
       EXPECT_TRUE(levels.isEmpty());
@@ -231,7 +231,7 @@ TEST_F(AirReduceEntry, TakesTheSolidAngleFromTheInitialDataIntoTheCalculation) {
   snd.Teta = 1;
   const TMicrofObj& mic = AddMicrof(MakeXYZ(30, 0, 2));
   TCalcContext context = Context(false);
-  const TDayNightVals levels = AirReduce(snd, mic, context);
+  const TDayNightVals levels = AirReduce(snd, mic, TDayNightVals{}, context);
   ExpectBandsNear(levels.Day.Okt, FreeField(snd, mic, MakeXYZ(0, 0, 2), 100, 10 * std::log10(2.0)), 1e-9);
   EXPECT_EQ(context.State(snd).Teta, 2 * std::numbers::pi);
   EXPECT_EQ(context.State(snd).Fi, 2);
@@ -239,7 +239,7 @@ TEST_F(AirReduceEntry, TakesTheSolidAngleFromTheInitialDataIntoTheCalculation) {
 
   snd.InitialData.Teta = 0;
   TCalcContext zero = Context(false);
-  AirReduce(snd, mic, zero);
+  AirReduce(snd, mic, TDayNightVals{}, zero);
   EXPECT_EQ(zero.State(snd).Teta, 4 * std::numbers::pi) << "no solid angle means full space";
 }
 
@@ -248,20 +248,20 @@ TEST_F(AirReduceEntry, ErrorsLeaveTheContributionEmpty) {
   TSoundObj& noVertex = AddSource(MakeXYZ(0, 0, 2));
   noVertex.Geometry = nullptr;
   TCalcContext context = Context(false);
-  EXPECT_TRUE(AirReduce(noVertex, mic, context).isEmpty());
+  EXPECT_TRUE(AirReduce(noVertex, mic, TDayNightVals{}, context).isEmpty());
   TSoundObj& noPolygon = AddSource(MakeXYZ(0, 0, 2));
   noPolygon.GeomTip = kSoundArea;
-  EXPECT_TRUE(AirReduce(noPolygon, mic, context).isEmpty());
+  EXPECT_TRUE(AirReduce(noPolygon, mic, TDayNightVals{}, context).isEmpty());
   TSoundObj& noCommander = AddSource(MakeXYZ(0, 0, 2));
   noCommander.Commander = nullptr;
-  EXPECT_TRUE(AirReduce(noCommander, mic, context).isEmpty());
+  EXPECT_TRUE(AirReduce(noCommander, mic, TDayNightVals{}, context).isEmpty());
   // Each failure is recorded with the source's name, once per source.
   noVertex.Name = "без точки";
   noPolygon.Name = "без полигона";
   noCommander.Name = "без командира";
   TCalcContext recorded = Context(false);
   for (int pass = 0; pass < 2; ++pass)
-    for (TSoundObj* snd : {&noVertex, &noPolygon, &noCommander}) AirReduce(*snd, mic, recorded);
+    for (TSoundObj* snd : {&noVertex, &noPolygon, &noCommander}) AirReduce(*snd, mic, TDayNightVals{}, recorded);
   EXPECT_EQ(recorded.FailedContributions(), (std::vector<std::string>{"без полигона", "без командира"}))
       << "a point source without its vertex has nothing to propagate, which is no failure";
 }
@@ -281,16 +281,16 @@ TEST_F(AirReduceEntry, CommanderReachesThePropagationThroughItsSeam) {
   TSoundCommander& commander = *world.SoundCommander;
   TCalcContext direct = Context(false);
   TCalcContext seam = Context(false);
-  EXPECT_EQ(commander.Propagation.AirReduce(snd, mic, seam).Day.Okt, AirReduce(snd, mic, direct).Day.Okt);
+  EXPECT_EQ(commander.Propagation.AirReduce(snd, mic, TDayNightVals{}, seam).Day.Okt, AirReduce(snd, mic, TDayNightVals{}, direct).Day.Okt);
   int calls = 0;
-  commander.Propagation.AirReduce = [&calls](const TSoundObj&, const TMicrofObj&, TCalcContext&) {
+  commander.Propagation.AirReduce = [&calls](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) {
     ++calls;
     TDayNightVals fake;
     fake.Clear();
     fake.Day.La = 42;
     return fake;
   };
-  EXPECT_EQ(commander.Propagation.AirReduce(snd, mic, seam).Day.La, 42);
+  EXPECT_EQ(commander.Propagation.AirReduce(snd, mic, TDayNightVals{}, seam).Day.La, 42);
   EXPECT_EQ(calls, 1);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using TAirReduceFunction = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, TCalcContext&);
+using TAirReduceFunction = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&);
 using TLossFunction = void (*)(const TSoundObj&, const TXYZ&, TCalcContext&);
 using TLineFunction = TLinePointsArray (*)(const TAXYZ&, const TXYZ&, double);
 using TAreaFunction = TSurfacePointsArray (*)(const TAXYZ&, const TXYZ&, double);

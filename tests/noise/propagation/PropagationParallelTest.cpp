@@ -31,7 +31,7 @@ TReceiverLevels LevelsAt(const proptest::TStreetBlock& block, const TMicrofObj& 
                          const TCalcContext& run) {
   TCalcContext task = TCalcContext::TaskOfRun(run);
   TReceiverLevels levels;
-  for (const TSoundObj* snd : block.sources) levels.perSource.push_back(AirReduce(*snd, mic, task));
+  for (const TSoundObj* snd : block.sources) levels.perSource.push_back(AirReduce(*snd, mic, TDayNightVals{}, task));
   return levels;
 }
 
@@ -119,11 +119,11 @@ TEST(PropagationParallel, TheBlockReflectsAndScreens) {
     for (const TSoundObj* snd : block.sources) {
       params.UseReflection = true;
       TCalcContext with = TCalcContext::TaskOfRun(run);
-      const TDayNightVals reflected = AirReduce(*snd, *mic, with);
+      const TDayNightVals reflected = AirReduce(*snd, *mic, TDayNightVals{}, with);
       screened += with.State(*snd).Trace.HasTraces ? 1 : 0;
       params.UseReflection = false;
       TCalcContext without = TCalcContext::TaskOfRun(run);
-      changed += reflected.Day.Okt != AirReduce(*snd, *mic, without).Day.Okt ? 1 : 0;
+      changed += reflected.Day.Okt != AirReduce(*snd, *mic, TDayNightVals{}, without).Day.Okt ? 1 : 0;
     }
   }
   EXPECT_GT(changed, 0);

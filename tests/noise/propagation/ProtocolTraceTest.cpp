@@ -45,7 +45,7 @@ TEST_F(ProtocolTraceRows, TheWriterWritesEachEntryInTheOrderRecorded) {
   TProtocolTrace trace;
   trace.Add(TGroundRows{kHardToPorous, GroundTermsOf(kHardToPorous)});
   trace.Add(TFoliageRow{75, FoliageTermsOf(75)});
-  trace.Add(TImageMessageRow{owner(), "Путь закрыт препятствием"});
+  trace.Add(TObstacleRows{owner()});
   trace.Add(TGroundRows{kPorousToHard, GroundTermsOf(kPorousToHard)});
   WriteTraceRows(report(), trace.Entries(), Context(false).Propagation());
   ASSERT_EQ(rowsWritten(), 10);
@@ -54,7 +54,7 @@ TEST_F(ProtocolTraceRows, TheWriterWritesEachEntryInTheOrderRecorded) {
   EXPECT_EQ(cell(5, 3), "df = 75.0м");
   EXPECT_EQ(bands(5),
             (std::vector<std::string>{"0.0", "1.5", "2.3", "3.0", "3.8", "4.5", "6.0", "6.8", "9.0"}));
-  EXPECT_NE(writtenRows()[5].find("Путь закрыт препятствием"), std::string::npos) << writtenRows()[5];
+  EXPECT_NE(writtenRows()[5].find("Источник внутри препятствия"), std::string::npos) << writtenRows()[5];
   EXPECT_EQ(cell(7, 3), "Gs = 1\nhs = 2м");
   EXPECT_EQ(cell(9, 3), "Gm = 0.2");
 }

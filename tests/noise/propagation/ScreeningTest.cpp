@@ -21,7 +21,7 @@ class Screening : public proptest::ProtocolFixture {
  protected:
   TSoundVals Screen(TTraceResult& trace, bool shortForm, bool rows) {
     TSoundVals Dz;
-    CalcScreeningDz(Dz, trace, world, shortForm, Context(rows));
+    CalcScreeningDz(Dz, trace, params().Use2025, shortForm, Context(rows));
     return Dz;
   }
   TSoundVals Screen(TTraceResult& trace) { return Screen(trace, true, false); }
@@ -221,7 +221,7 @@ TEST_F(Screening, RowsOnlyWithBothSwitchCopies) {
       TTraceResult trace = MakeTrace(S, R);
       SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
       TSoundVals Dz;
-      CalcScreeningDz(Dz, trace, world, shortForm, context);
+      CalcScreeningDz(Dz, trace, params().Use2025, shortForm, context);
       EXPECT_FALSE(Dz.isempty);
     });
   }

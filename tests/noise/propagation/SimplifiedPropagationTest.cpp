@@ -71,7 +71,7 @@ TEST_F(SimplifiedMode, PointSourceLosesOnlyDivergenceAndAirAbsorption) {
   snd.InitialData.Teta = 0;  // taken as 4π
   const TMicrofObj& mic = AddMicrof(MakeXYZ(100, 0, 1));
   TCalcContext context = Context(false);
-  const TDayNightVals V = AirReduce(snd, mic, context);
+  const TDayNightVals V = AirReduce(snd, mic, TDayNightVals{}, context);
   const TOktavArray Aatm = AirAbsorption(context.Propagation(), 100);
   TOktavArray expected{};
   for (int band = 0; band < kOktavCount; ++band)
@@ -83,7 +83,7 @@ TEST_F(SimplifiedMode, PointSourceLosesOnlyDivergenceAndAirAbsorption) {
   // The full method subtracts the soft ground.
   params().DoSimpleCalc = false;
   TCalcContext full = Context(false);
-  EXPECT_LT(AirReduce(snd, mic, full).Day.Okt[3], V.Day.Okt[3] - 1);
+  EXPECT_LT(AirReduce(snd, mic, TDayNightVals{}, full).Day.Okt[3], V.Day.Okt[3] - 1);
 }
 
 TEST_F(SimplifiedMode, BackgroundCutNeedsBothPeriodsBelowStrictly) {
@@ -114,7 +114,7 @@ TEST_F(SimplifiedMode, BackgroundCutNeedsBothPeriodsBelowStrictly) {
                                         << rows << " short " << shortRoads);
         mic.ShortRoads = shortRoads;
         TCalcContext context = Context(rows);
-        const TDayNightVals V = AirReduce(snd, mic, context);
+        const TDayNightVals V = AirReduce(snd, mic, TDayNightVals{}, context);
         EXPECT_EQ(V.Day.La == 0 && V.Night.La == 0, c.cut);
         EXPECT_EQ(V.RejectReason, 0) << "the simplified mode sets no reject reason";
       }
@@ -156,7 +156,7 @@ TEST_F(SimplifiedMode, TimeModeOfTheSourceChoosesThePeriods) {
   for (const auto& c : cases) {
     snd.InitialData.TimeTip = c.TimeTip;
     TCalcContext context = Context(false);
-    const TDayNightVals V = AirReduce(snd, mic, context);
+    const TDayNightVals V = AirReduce(snd, mic, TDayNightVals{}, context);
     EXPECT_EQ(V.Day.La > 0, c.day) << c.TimeTip;
     EXPECT_EQ(V.Night.La > 0, c.night) << c.TimeTip;
   }
@@ -172,7 +172,7 @@ TEST_F(SimplifiedMode, LineIsTheSumOfItsEquivalentPoints) {
     SCOPED_TRACE(cutType);
     params().RoadPointsCutType = cutType;
     TCalcContext context = Context(false);
-    const TDayNightVals V = AirReduce(snd, mic, context);
+    const TDayNightVals V = AirReduce(snd, mic, TDayNightVals{}, context);
     const TLineSourcePolyline line = LineSourcePolyline(snd);
     const TLinePointsArray pieces = CutLineSource(snd, line.Points, mic.Coord, line.Offset);
     ASSERT_GT(pieces.size(), 2u);
@@ -211,7 +211,7 @@ TEST_F(SimplifiedMode, AreaSourceIsTheSumOfItsEquivalentPoints) {
   snd->InitialData.Teta = 4 * std::numbers::pi;
   const TMicrofObj& mic = AddMicrof(MakeXYZ(305, 5, 1));
   TCalcContext context = Context(false);
-  const TDayNightVals V = AirReduce(*snd, mic, context);
+  const TDayNightVals V = AirReduce(*snd, mic, TDayNightVals{}, context);
   ASSERT_GT(V.Day.La, 0);
   const TXYZ P = context.State(*snd).SurfacePoint.p;
   const double d = Distance3D(P, mic.Coord);
@@ -230,7 +230,7 @@ TEST_F(SimplifiedMode, SourceInsideAnObstacleShowsItsTitleAndTheRedRow) {
   const TMicrofObj& mic = AddMicrof(MakeXYZ(50, 0, 2));
   report().CurRow = 0;
   TCalcContext context = Context(true);
-  EXPECT_TRUE(AirReduce(snd, mic, context).isEmpty());
+  EXPECT_TRUE(AirReduce(snd, mic, TDayNightVals{}, context).isEmpty());
   ASSERT_EQ(rowsWritten(), 2);
   EXPECT_EQ(cell(1, 1).rfind("Источник шума: Q", 0), 0u);
   EXPECT_EQ(cell(2, 1), "Источник внутри препятствия. Не принят к расчёту.");
@@ -263,7 +263,7 @@ TEST_F(SimplifiedMode, RowsOfThePointAndOfTheBackgroundCut) {
     mic.TerrFon.Night.La = c.cutOff ? L.Night.La + 11 : 0;
     report().CurRow = 0;
     TCalcContext context = Context(true);
-    const TDayNightVals V = AirReduce(snd, mic, context);
+    const TDayNightVals V = AirReduce(snd, mic, TDayNightVals{}, context);
     EXPECT_EQ(V.isEmpty(), c.cutOff);
     const int last = rowsWritten();
     ASSERT_GT(last, static_cast<int>(c.tail.size()) + 1);
@@ -289,7 +289,7 @@ TEST_F(SimplifiedMode, ShortRoadsLeavesTheTitleAndFinalRowsOfEachPiece) {
     mic.ShortRoads = shortRoads;
     report().CurRow = 0;
     TCalcContext context = Context(true);
-    AirReduce(snd, mic, context);
+    AirReduce(snd, mic, TDayNightVals{}, context);
     std::vector<std::string> titles;
     for (int row = 1; row <= rowsWritten(); ++row)
       if (cell(row, 1).rfind("Источник шума: ", 0) == 0) titles.push_back(cell(row, 1).substr(0, 38));
@@ -317,7 +317,7 @@ TEST_F(SimplifiedMode, SectorMethodSumsTheSectorLevels) {
     SCOPED_TRACE(model);
     params().SimpleType = model;
     TCalcContext context = Context(false);
-    const TDayNightVals V = AirReduce(snd, mic, context);
+    const TDayNightVals V = AirReduce(snd, mic, TDayNightVals{}, context);
     double La = 0;
     double MaxLa = 0;
     for (const TRoadSector& sector : sectors) {
@@ -332,7 +332,7 @@ TEST_F(SimplifiedMode, SectorMethodSumsTheSectorLevels) {
   // No sector model: every sector silent, nothing at all.
   params().SimpleType = 9;
   TCalcContext context = Context(false);
-  EXPECT_TRUE(AirReduce(snd, mic, context).isEmpty());
+  EXPECT_TRUE(AirReduce(snd, mic, TDayNightVals{}, context).isEmpty());
 }
 
 }  // namespace

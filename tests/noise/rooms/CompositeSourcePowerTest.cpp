@@ -92,7 +92,7 @@ class CompositeSourcePower : public RoomAcousticsTest {
       Commander().Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
         ctx.State(src).DistToTarget = 28;
       };
-      Commander().Propagation.AirReduce = [this](const TSoundObj&, const TMicrofObj& mic, TCalcContext&) {
+      Commander().Propagation.AirReduce = [this](const TSoundObj&, const TMicrofObj& mic, const TDayNightVals&, TCalcContext&) {
         heardAt.push_back(mic.Coord);
         return outdoorLevel;
       };
@@ -284,7 +284,7 @@ TEST_F(CompositeSourcePower, TheCompanionsFailedContributionsGoToTheRunningCalcu
   entering.ComplexMicrof->Name = "КИ-1";
   TSoundObj& street = HearOutdoors(Level(60));
   street.Name = "улица";
-  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, TCalcContext& ctx) {
+  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
     ctx.ContributionFailed(src);
     return Level(0);
   };
@@ -328,7 +328,7 @@ TEST_F(CompositeSourcePower, ACompanionThatFailsGivesNoPowerAndNamesItsSource) {
   HearOutdoors(Level(60));
   GetComplexSoundLw(Commander(), entering, false);
   ASSERT_GT(entering.Lw.Day.La, 0) << "a power before the failure";
-  Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
+  Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) -> TDayNightVals {
     throw std::runtime_error("нет ответа");
   };
   try {

@@ -276,7 +276,7 @@ TEST_F(FieldCalcTest, TheCompanionsFailedContributionsAreToldWithTheFieldsOwn) {
   commander.Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
     ctx.State(src).DistToTarget = 10;
   };
-  commander.Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, TCalcContext& ctx) {
+  commander.Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
     ctx.ContributionFailed(src);
     return TDayNightVals{};
   };
