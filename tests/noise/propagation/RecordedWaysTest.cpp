@@ -30,7 +30,9 @@
 #include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PointPropagationTestSupport.h"
 #include "noise/propagation/PropagationEntry.h"
+#include "noise/propagation/PropagationTestSupport.h"
 #include "noise/propagation/ProtocolTrace.h"
+#include "platform/NumberFormat.h"
 #include "support/StoredWay.h"
 #include "support/TestPaths.h"
 #include "world/TracingFixtures.h"
@@ -198,6 +200,84 @@ TEST(RecordedWays, AMalformedTextIsRefusedByItsLine) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("line "), std::string::npos) << e.what();
   }
+}
+
+// ---- The rows written from a stored way ---------------------------------------------------------
+
+// The protocol of a way is written from its record and its terms alone: a stored way, with a source
+// that gives only its name and power, shows the recorded leg, screens and images and the levels
+// computed from the record, in the forms the receiver asks for.
+class RecordedWayRows : public proptest::ProtocolFixture {
+ protected:
+  RecordedWayRows() : sound(&world) {
+    sound.Name = "ИШ";
+    sound.Lw.Day.Okt.fill(90);
+    sound.Lw.Night.Okt.fill(90);
+  }
+
+  // The rows of the stored way, its receiver asking for the short forms when `shortForms`.
+  std::vector<std::string> Rows(const std::string& file, bool shortForms) {
+    TStoredWay stored = ReadFile(WaysFolder() / file);
+    stored.Way.Receiver.ShortReflections = shortForms;
+    stored.Way.Receiver.ShortDifractions = shortForms;
+    const TWayTerms terms = TermsOfWay(stored.Way, stored.Rules, stored.SumSoFar);
+    report().CurRow = 0;
+    WriteWayRows(report(), TWayRows{{&sound, {true, true}, "ИШ"}, stored.Way, terms}, stored.Rules.Air);
+    result = terms.Result;
+    std::vector<std::string> rows;
+    for (int row = 1; row <= rowsWritten(); ++row) rows.push_back(cell(row, 1) + "|" + cell(row, 3));
+    return rows;
+  }
+  bool Holds(const std::vector<std::string>& rows, const std::string& text) {
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
+  }
+
+  TSoundObj sound;
+  TDayNightVals result;
+};
+
+TEST_F(RecordedWayRows, TheRowsShowTheRecordAndItsTerms) {
+  const std::vector<std::string> full = Rows("iso_long_barrier_iso.txt", false);
+  ASSERT_FALSE(full.empty());
+  EXPECT_EQ(full.front(), "Источник шума: ИШ, координаты источника (x,y,z), м =[10.00,10.00,1.00]|");
+  EXPECT_TRUE(Holds(full, "|расстояние = 194.19 м"));
+  EXPECT_TRUE(Holds(full, "Препятствие слева от трассы ИШ-РТ|Pss(x,y,z) = (99.90,300.00,3.28)"));
+  EXPECT_EQ(cell(rowsWritten(), 1), "Уровни звукового давления от источника ИШ в расчётной точке ночью, дБ");
+  EXPECT_EQ(cell(rowsWritten(), kLaColumn), FormatFloat("0.0", result.Night.La));
+
+  const std::vector<std::string> brief = Rows("iso_long_barrier_iso.txt", true);
+  EXPECT_FALSE(Holds(brief, "Препятствие слева от трассы ИШ-РТ|"));
+  EXPECT_TRUE(Holds(brief, "Снижение уровня звукового давления препятствием слева от трассы ИШ-РТ, Dz2, дБ|z = "));
+  EXPECT_LT(brief.size(), full.size());
+}
+
+TEST_F(RecordedWayRows, ImagesInShortFormShowTheirLevelsAlone) {
+  const std::vector<std::string> full = Rows("iso_reflecting_wall.txt", false);
+  EXPECT_TRUE(Holds(full, "Мнимый источник ИШ_мн.(1), образованный отражением от поверхности препятствия стена|"));
+  EXPECT_TRUE(Holds(full, "Мнимый источник ИШ_мн.(1)_мн.(0), образованный отражением от поверхности препятствия торец|"));
+  EXPECT_TRUE(Holds(full, "Расчёт переотражённого звука|"));
+  const std::vector<std::string> brief = Rows("iso_reflecting_wall.txt", true);
+  EXPECT_FALSE(Holds(brief, "Мнимый источник "));
+  EXPECT_TRUE(Holds(brief, "Уровни звукового давления от мнимого источника ИШ_мн.(2) в расчётной точке днём, дБ|"));
+  EXPECT_TRUE(Holds(brief, "Суммарные уровни звукового давления от мнимых источников в расчётной точке ночью, дБ|"));
+}
+
+// A piece of a line at a point that asks for short pieces shows nothing; a way stopped by an early
+// cut or inside an obstacle shows nothing either.
+TEST_F(RecordedWayRows, WaysThatShowNothing) {
+  EXPECT_TRUE(Rows("iso_below_running_maximum.txt", false).empty());
+  EXPECT_TRUE(Rows("iso_enclosed_source.txt", false).empty());
+  TStoredWay piece = ReadFile(WaysFolder() / "district_road_barrier.txt");
+  ASSERT_EQ(piece.Way.Source.GeomTip, kSoundLine);
+  const TWayTerms terms = TermsOfWay(piece.Way, piece.Rules, piece.SumSoFar);
+  piece.Way.Receiver.ShortRoads = true;
+  report().CurRow = 0;
+  sound.GeomTip = kSoundLine;
+  WriteWayRows(report(), TWayRows{{&sound, {true, true}, "ИШ_экв(3)"}, piece.Way, terms}, piece.Rules.Air);
+  EXPECT_EQ(rowsWritten(), 0);
+  piece.Way.Receiver.ShortRoads = false;
+  WriteWayRows(report(), TWayRows{{&sound, {true, true}, "ИШ_экв(3)"}, piece.Way, terms}, piece.Rules.Air);
+  EXPECT_GT(rowsWritten(), 10);
 }
 
 // ---- Scenes laid out like the ISO 9613-2 test cases, traced again -------------------------------
