@@ -116,7 +116,8 @@ TEST_F(SceneEditWindowTest, TheMeasuredLengthsLeaveTheLabelAndTheStatusLineWithT
     QTest::mouseMove(form->GLSceneViewer1, next);
     form->GLSceneViewer1->grabFramebuffer();
     QTest::mouseMove(form->GLSceneViewer1, next + QPoint(1, 0));
-    ASSERT_TRUE(measured()) << form->Tree.MouseHUDText->Text().Text;
+    // The label is written as the scene draws: wait for it as a person would look for it.
+    ASSERT_TRUE(QTest::qWaitFor(measured, 60000)) << form->Tree.MouseHUDText->Text().Text;
     QTest::mouseClick(form->GLSceneViewer1, Qt::RightButton, {}, next);
     ASSERT_EQ(form->OperationState, St::osEnd);
   };
