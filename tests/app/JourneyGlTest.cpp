@@ -93,6 +93,7 @@
 #include "world/Architect.h"
 #include "views/drawings/GDIPPlot.h"
 #include "world/bodies/Body.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -714,7 +715,7 @@ class Journey : public ::testing::Test {
     EXPECT_TRUE(WaitFor([] { return ShownWindow<TMicrofObjPropsForm>() != nullptr; })) << "the point's window";
     TMicrofObjPropsForm* window = ShownWindow<TMicrofObjPropsForm>();
     if (window == nullptr) return {};
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(testsupport::WaitUntilShown(window));
     EXPECT_EQ(window->windowTitle().toStdString(), name);
     QWidget* button = window->ToolBar->widgetForAction(window->AllReportAction);
     EXPECT_TRUE(button != nullptr && button->isVisible() && button->isEnabled());
@@ -775,7 +776,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     ASSERT_TRUE(form_->OpenWorld(project_.string()));
     ASSERT_TRUE(WaitFor([] { return ShownSceneWindow() != nullptr; }));
     TSceneViewForm& scene = Scene();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene));
+    ASSERT_TRUE(testsupport::WaitUntilShown(&scene));
     EXPECT_TRUE(form_->windowTitle().contains(QString::fromUtf8("Квартал"))) << form_->windowTitle().toStdString();
 
     // A building is drawn in its own colour where its roof projects.
@@ -986,7 +987,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     // The new source's window shows; its initial power is typed into a band of its sheet.
     ASSERT_TRUE(WaitFor([] { return ShownWindow<TSoundObjPropsForm>() != nullptr; }));
     TSoundObjPropsForm& window = *ShownWindow<TSoundObjPropsForm>();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testsupport::WaitUntilShown(&window));
     newSource = window.windowTitle().toStdString();
     EXPECT_EQ(newSource.rfind("ИШ-", 0), 0u) << newSource;
     ValueListEditor& sheet = *window.ItemsEditor;
@@ -1060,7 +1061,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     ClickToolInSightOrByArrow("TabSheet3", "ShowMicrofsList");
     ASSERT_TRUE(WaitFor([] { return ShownWindow<TAllMicrofsForm>() != nullptr; }));
     TAllMicrofsForm& table = *ShownWindow<TAllMicrofsForm>();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    ASSERT_TRUE(testsupport::WaitUntilShown(&table));
     int row = -1;
     for (std::size_t r = 0; r < table.Rows().size() && row < 0; ++r)
       if (table.Rows()[r].Point != nullptr && table.Rows()[r].Point->Name == point) row = static_cast<int>(r);
@@ -1195,7 +1196,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
         << recent->actions().front()->text().toStdString();
     ChooseFromMenu(QString::fromUtf8("Файл"), {recent->title(), recent->actions().front()->text()});
     ASSERT_TRUE(WaitFor([] { return ShownSceneWindow() != nullptr; }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ShownSceneWindow()));
+    ASSERT_TRUE(testsupport::WaitUntilShown(ShownSceneWindow()));
     EXPECT_EQ(TreeTexts(Tree()), savedTree);
     ASSERT_EQ(form_->ActiveWorld->ONDManager->SourcesCount(), 1) << "the stack is kept in the project";
     EXPECT_EQ(form_->ActiveWorld->ONDManager->Sources(0)->Name, airSource);
@@ -1230,7 +1231,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     QTest::mouseClick(more, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([] { return ShownWindow<TGDIPTestsForm>() != nullptr; }));
     TGDIPTestsForm& window = *ShownWindow<TGDIPTestsForm>();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testsupport::WaitUntilShown(&window));
     // The legend: its button, then a click on the sheet where it goes.
     const int itemsBefore = static_cast<int>(TreeTexts(*window.TreeView1).size());
     QWidget* legend = window.ToolBar1->widgetForAction(window.AddLegend);
@@ -1384,7 +1385,7 @@ TEST_F(Journey, ADrawingBroughtOverTheSample) {
     form_->show();
     ASSERT_TRUE(form_->OpenWorld(project_.string()));
     ASSERT_TRUE(WaitFor([] { return ShownSceneWindow() != nullptr; }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Scene()));
+    ASSERT_TRUE(testsupport::WaitUntilShown(&Scene()));
   }));
 
   ASSERT_TRUE(Step(22, "drawing-load", [&] {

@@ -39,6 +39,7 @@
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(MainFormCompanionFailures, TheSourcesDialogTellsOnceTheStreetSourceMissin
   QApplication::processEvents();
   auto* dialog = dynamic_cast<TSoundObjPropsForm*>(entering->VisualEditor);
   ASSERT_NE(dialog, nullptr) << "the double click opens the source's dialog";
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  ASSERT_TRUE(testsupport::WaitUntilShown(dialog));
   EXPECT_GT(reflectionFails.Failures(), 0) << "the street's path passes the failing step";
   // One box for the opening, though the window calculates the power again when it comes back to
   // the front after the box.

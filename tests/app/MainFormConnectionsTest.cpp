@@ -53,6 +53,7 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
 #include "support/ReportFilesLeft.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(MainFormConnections, TheInsolationManagersDateButtonSetsTheDayOfEveryPoin
   guide().Model().FillGuide(&view);
   SelectInTree(world->SolarManager.get());
   const int before = site->InsolationTime();
-  WithDialog<TSelectInsolationDateDlgForm>([](TSelectInsolationDateDlgForm& dialog) {
+  testsupport::WhenDialogShows<TSelectInsolationDateDlgForm>([](TSelectInsolationDateDlgForm& dialog) {
     QRadioButton* june = dialog.Choices[3];
     QTest::mouseClick(june, Qt::LeftButton, {}, QPoint(6, june->height() / 2));
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
@@ -200,7 +201,7 @@ TEST_F(MainFormConnections, DoubleClicksOpenAPointFromTheTableAndASourceFromTheP
   form->Action("ShowMicrofsList")->trigger();
   auto* table = form->Windows().MadeAs<TAllMicrofsForm>(kAllMicrofsWindow);
   ASSERT_NE(table, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+  ASSERT_TRUE(testsupport::WaitUntilShown(table));
   // The first row of a point, after the title row and the rows of its groups.
   int row = -1;
   for (int r = 0; r < static_cast<int>(table->Rows().size()) && row < 0; ++r)
@@ -210,7 +211,7 @@ TEST_F(MainFormConnections, DoubleClicksOpenAPointFromTheTableAndASourceFromTheP
   DoubleClick(*table->DayGrid, row, 2);
   auto* dialog = dynamic_cast<TMicrofObjPropsForm*>(point->VisualEditor);
   ASSERT_NE(dialog, nullptr) << "the point's dialog opens";
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  ASSERT_TRUE(testsupport::WaitUntilShown(dialog));
   EXPECT_EQ(world->LastSelected, point);
 
   // The point calculated from its dialog; a double click on a source's row of the day report.
@@ -249,7 +250,7 @@ TEST_F(MainFormConnections, ACompositeSourcesPointOpensFromItsSheetAndWritesItsP
   form->Action("OpenSoundProps")->trigger();
   auto* sourceDialog = dynamic_cast<TSoundObjPropsForm*>(composite->VisualEditor);
   ASSERT_NE(sourceDialog, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(sourceDialog));
+  ASSERT_TRUE(testsupport::WaitUntilShown(sourceDialog));
   ValueListEditor* geometry =
       composite->GeomTip == kSoundPoint ? sourceDialog->PointGeometryEditor : sourceDialog->SurfGeometryEditor;
   // The page of the source's geometry, chosen by its tab.
@@ -330,7 +331,7 @@ TEST_F(MainFormConnections, ANewProjectStartsInThePointerMode) {
   ASSERT_TRUE(form->Action("SetRasterScale")->isChecked());
   ASSERT_FALSE(form->Action("SetPointer")->isChecked());
   person->QueueAnswer(platform::Answer::No);  // no drawing under the new project
-  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) {
+  testsupport::WhenDialogShows<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) {
     dialog.XminEdit->setText("0");
     dialog.XmaxEdit->setText("100");
     dialog.YminEdit->setText("0");

@@ -59,7 +59,7 @@ TEST_F(MainFormGISReader, ANewProjectTakesThePlanBoundsAndLeavesTheListWhenClose
   ASSERT_TRUE(window->FileOpen1Accept((layers / "houses.shp").string()));
 
   QStringList shown;
-  WithDialog<TNewPlanCoordDlgForm>([&](TNewPlanCoordDlgForm& dialog) {
+  testsupport::WhenDialogShows<TNewPlanCoordDlgForm>([&](TNewPlanCoordDlgForm& dialog) {
     shown << dialog.XminEdit->text() << dialog.YminEdit->text() << dialog.XmaxEdit->text() << dialog.YmaxEdit->text();
     dialog.XmaxEdit->setText(QStringLiteral("200"));
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);

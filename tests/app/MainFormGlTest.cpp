@@ -48,6 +48,7 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
 #include "world/selection/WorldSelection.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ class SampleOnScreen : public ::testing::Test {
     // The display server activates the sample's scene window some time after it shows, and an
     // activated scene window makes itself the world's active view: wait for that here, or it
     // could arrive while a test opens another window and take the active view back.
-    if (auto* scene = dynamic_cast<QWidget*>(world->ActiveWnd)) static_cast<void>(QTest::qWaitForWindowActive(scene));
+    if (auto* scene = dynamic_cast<QWidget*>(world->ActiveWnd)) static_cast<void>(testsupport::WaitUntilActive(scene));
   }
   void TearDown() override { form.CloseAllProjects(false); }
 
@@ -187,7 +188,7 @@ class SampleOnScreen : public ::testing::Test {
   // The window becomes the active one, as the display server makes it on a click into it.
   static void ActivateAsAClickDoes(QWidget& window) {
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testsupport::WaitUntilActive(&window));
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
 
@@ -226,10 +227,10 @@ TEST_F(SampleOnScreen, ClosingTheFloorEditorGivesTheTreeBackToTheSceneWindow) {
   auto* editor = dynamic_cast<TEditViewForm*>(world->MirrorWindows.back());
   ASSERT_NE(editor, nullptr);
   QPointer<TEditViewForm> guard(editor);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  ASSERT_TRUE(testsupport::WaitUntilShown(editor));
   // The person clicks into the plan, which makes the editor the world's active view.
   QTest::mouseClick(editor->Surface, Qt::LeftButton, {}, editor->Surface->rect().topLeft() + QPoint(5, 5));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  ASSERT_TRUE(testsupport::WaitUntilActive(editor));
   TGuideForm& guide = *form.GuideForm();
   ASSERT_EQ(world->ActiveWnd, editor);
   EXPECT_TRUE(guide.Model().Roots.empty()) << "the editor's tree is empty";
@@ -481,7 +482,7 @@ TEST(MainFormGl, DrawingWithoutAccelerationIsToldOnceWithoutStoppingTheLoading) 
   EXPECT_TRUE(QTest::qWaitFor([&] { return box != nullptr && box->isVisible(); }));
   ASSERT_NE(box, nullptr);
   // Shown once the scene window is active, in front of it, where the person sees it.
-  EXPECT_TRUE(QTest::qWaitForWindowActive(box)) << "the note is in front of the scene window";
+  EXPECT_TRUE(testsupport::WaitUntilActive(box)) << "the note is in front of the scene window";
   Keep(form.grab(), "software-gl-note-strip.png");
   Keep(box->grab(), "software-gl-note.png");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -554,7 +555,7 @@ class UnderlaysOnScreen : public SampleOnScreen {
   // window makes its world the active one: wait for that.
   static void WaitActive(TWorld& project) {
     if (auto* scene = dynamic_cast<QWidget*>(project.ActiveWnd))
-      static_cast<void>(QTest::qWaitForWindowActive(scene));
+      static_cast<void>(testsupport::WaitUntilActive(scene));
     QApplication::processEvents();
   }
   UnderlayPageWidget& Page() {

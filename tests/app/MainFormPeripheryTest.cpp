@@ -13,6 +13,7 @@
 #include "app/about.h"
 #include "factors/ui/FactorWindowGrab.h"
 #include "platform/DesktopShell.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(MainFormPeriphery, TheAboutBoxShowsTheVersionAndTheBuildOnActivation) {
   TAboutBox activated("3.3.3", 0);
   activated.show();
   activated.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&activated));
+  ASSERT_TRUE(testsupport::WaitUntilActive(&activated));
   EXPECT_EQ(activated.Version->text(), QString::fromUtf8("Версия 3.3.3, 64-bit"));
   factorui::KeepGrab(activated, "about-box");
 

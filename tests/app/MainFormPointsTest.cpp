@@ -190,17 +190,6 @@ std::vector<std::string> ContributionNames(const TMicrofObj& mic) {
   return names;
 }
 
-// The drop-down of the line's in-place box opened by a click on its arrow, as a person opens it;
-// none when the box went with the opening.
-QAbstractItemView* OpenDropDown(ValueListEditor& sheet, const std::string& caption) {
-  inspectortest::ClickInspectorCell(sheet, caption, 1, 30);
-  QPointer<QComboBox> combo = qobject_cast<QComboBox*>(sheet.InPlaceEditor());
-  if (combo == nullptr) return nullptr;
-  QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
-  QApplication::processEvents();
-  return combo != nullptr && combo->view()->isVisible() ? combo->view() : nullptr;
-}
-
 // Every edit of the point's window that recalculates the point with "Авторасчёт" gives the levels
 // and the contributions a fresh «Пересчитать УЗД» gives, bit for bit: a drop-down opened and
 // closed without a choice, entries chosen, a number typed, switches clicked.
@@ -210,18 +199,10 @@ TEST_F(MainFormPoints, EveryRecalculatingEditOfThePointWindowGivesTheLevelsOfAFr
   ASSERT_TRUE(playground->AutoCalc);
   TMicrofObjPropsForm* window = OpenPointWindow(*playground);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(testsupport::WaitUntilActive(window));
   ValueListEditor& sheet = *window->ItemsEditor;
   const auto choose = [&](const std::string& caption, const std::string& entry) {
-    QAbstractItemView* list = OpenDropDown(sheet, caption);
-    ASSERT_NE(list, nullptr) << caption;
-    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
-                                                       QString::fromStdString(entry), 1, Qt::MatchContains);
-    ASSERT_EQ(found.size(), 1) << caption << ": " << entry;
-    // A moment passes before the person picks: the list ignores a release that follows its opening
-    // at once.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.front()).center());
+    EXPECT_TRUE(inspectortest::ChooseInDropDown(sheet, caption, QString::fromStdString(entry))) << caption;
   };
   const auto click = [&](const std::string& caption) {
     inspectortest::ClickInspectorCell(sheet, caption, 1, 5);
@@ -233,8 +214,11 @@ TEST_F(MainFormPoints, EveryRecalculatingEditOfThePointWindowGivesTheLevelsOfAFr
   const std::vector<TEdit> edits = {
       {"the territory's drop-down opened and closed",
        [&] {
-         if (QAbstractItemView* list = OpenDropDown(sheet, "Тип территории"))
-           QTest::keyClick(list, Qt::Key_Escape);
+         QAbstractItemView* list = inspectortest::OpenDropDownByArrow(sheet, "Тип территории");
+         ASSERT_NE(list, nullptr);
+         QPointer<QAbstractItemView> shown(list);
+         inspectortest::PressKey(Qt::Key_Escape);
+         ASSERT_TRUE(testsupport::WaitUntil([&] { return shown == nullptr || !shown->isVisible(); }));
        }},
       {"a territory chosen", [&] { choose("Тип территории", "больниц"); }},
       {"the order chosen", [&] { choose("Сортировать результаты", "по убыванию дневных"); }},
@@ -260,14 +244,16 @@ TEST_F(MainFormPoints, EveryRecalculatingEditOfThePointWindowGivesTheLevelsOfAFr
     SCOPED_TRACE(edit.what);
     const int before = window->Calculations;
     edit.edit();
-    QApplication::processEvents();
-    EXPECT_GT(window->Calculations, before) << "the edit recalculated the point";
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return window->Calculations > before; }))
+        << "the edit recalculated the point";
     ASSERT_TRUE(playground->Calculated);
     const std::vector<std::uint64_t> edited = LevelBits(*playground);
     const std::vector<std::string> sources = ContributionNames(*playground);
     const QString shown = window->HeaderGrid->item(1, 10)->text();
+    const int calculated = window->Calculations;
     QTest::mouseClick(recalc, Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->Calculations > calculated; }))
+        << "«Пересчитать УЗД» recalculated the point";
     EXPECT_EQ(edited, LevelBits(*playground));
     EXPECT_EQ(sources, ContributionNames(*playground));
     EXPECT_EQ(std::set<std::string>(sources.begin(), sources.end()).size(), sources.size())

@@ -87,7 +87,7 @@ TEST_F(MainFormSaving, AFailingWriteKeepsTheWorldUnsavedAndTheOldFile) {
 }
 
 TEST_F(MainFormSaving, SavingANewProjectAsksForANameAndSaveAsTakesItOver) {
-  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) { QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton); });
+  testsupport::WhenDialogShows<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) { QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton); });
   form->Action("Action1")->trigger();
   ASSERT_NE(form->ActiveWorld, nullptr);
   TWorld* world = form->ActiveWorld;
@@ -155,7 +155,7 @@ TEST_F(MainFormSaving, AFailingAutoSaveKeepsTheOldFileAndSaysSoOnce) {
 TEST_F(MainFormSaving, TheAutoSaveDialogTypedWithTheKeyboardSetsEveryTimer) {
   ASSERT_TRUE(form->OpenWorld(WriteSmallProject("a")));
   ASSERT_TRUE(form->OpenWorld(WriteSmallProject("b")));
-  WithDialog<TAutoSaveParamsDlgForm>([](TAutoSaveParamsDlgForm& dialog) {
+  testsupport::WhenDialogShows<TAutoSaveParamsDlgForm>([](TAutoSaveParamsDlgForm& dialog) {
     EXPECT_FALSE(dialog.CheckBox1->isChecked());
     EXPECT_EQ(dialog.SpinEdit1->value(), 10);
     dialog.CheckBox1->setFocus();
@@ -173,7 +173,7 @@ TEST_F(MainFormSaving, TheAutoSaveDialogTypedWithTheKeyboardSetsEveryTimer) {
   EXPECT_TRUE(form->Settings.doAutoSave);
   EXPECT_NE(ReadText(dir / "settings/hushgrove.ini").find("doAutoSave=1\nAutoSaveInterval=2"), std::string::npos);
   // Cleared box: every timer stops.
-  WithDialog<TAutoSaveParamsDlgForm>([](TAutoSaveParamsDlgForm& dialog) {
+  testsupport::WhenDialogShows<TAutoSaveParamsDlgForm>([](TAutoSaveParamsDlgForm& dialog) {
     EXPECT_TRUE(dialog.CheckBox1->isChecked());
     dialog.CheckBox1->setChecked(false);
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
@@ -187,14 +187,14 @@ TEST_F(MainFormSaving, TheAutoSaveDialogTypedWithTheKeyboardSetsEveryTimer) {
 }
 
 TEST_F(MainFormSaving, NewProjectsAreNumberedAndCancellingChangesNothing) {
-  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) { QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton); });
+  testsupport::WhenDialogShows<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) { QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton); });
   form->Action("Action1")->trigger();
   EXPECT_TRUE(form->WorldsList.Empty());
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Тишеград 3D"));
 
   ASSERT_TRUE(form->OpenWorld(WriteSmallProject("a")));
   ASSERT_TRUE(form->OpenWorld(WriteSmallProject("b")));
-  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) {
+  testsupport::WhenDialogShows<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) {
     dialog.XminEdit->setText("100");
     dialog.XmaxEdit->setText("0");
     dialog.YminEdit->setText("100");
@@ -219,12 +219,12 @@ TEST_F(MainFormSaving, EqualPlanBoundsAreRefusedAndTheDialogAsksAgain) {
     if (shown == 1) {
       dialog.XmaxEdit->setText("0");
       QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
-      WithDialog<TNewPlanCoordDlgForm>(step);
+      testsupport::WhenDialogShows<TNewPlanCoordDlgForm>(step);
     } else {
       QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
     }
   };
-  WithDialog<TNewPlanCoordDlgForm>(step);
+  testsupport::WhenDialogShows<TNewPlanCoordDlgForm>(step);
   form->Action("Action1")->trigger();
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(Messages(), (std::vector<std::string>{kBadPlanBounds}));
@@ -378,10 +378,13 @@ TEST_F(MainFormSaving, TheFileCommandsAnswerTheDesktopKeysShownInTheMenu) {
   form->activateWindow();
   QApplication::setActiveWindow(form.get());
 
-  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) { QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton); });
+  testsupport::WhenDialogShows<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) { QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton); });
   QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
   ASSERT_NE(form->ActiveWorld, nullptr);
   TWorld* world = form->ActiveWorld;
+  // The keys go to the main window again once it is active after the dialog closed over it.
+  form->activateWindow();
+  ASSERT_TRUE(testsupport::WaitUntilActive(form.get()));
 
   const std::string first = (projects / "первый").string();
   person->QueueFileName(first);

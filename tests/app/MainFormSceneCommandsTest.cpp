@@ -13,6 +13,7 @@
 
 #include "app/MainFormTestSupport.h"
 #include "support/WindowGrab.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class MainFormSceneCommands : public ::testing::Test, public MainFormFixture {
   void ChooseFromDropDown(QToolButton* button, int item, const char* grab = nullptr) {
     QMenu* menu = button->menu();
     QTimer::singleShot(0, menu, [menu, item, grab] {
-      QTest::qWaitForWindowExposed(menu);
+      testsupport::WaitUntilShown(menu);
       if (grab != nullptr) testsupport::KeepGrab(*menu, grab);
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(item)).center());
     });

@@ -12,6 +12,7 @@
 #include "app/MainFormTestSupport.h"
 #include "app/VisualStyles.h"
 #include "factors/ui/FactorWindowGrab.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class MainFormStyles : public ::testing::Test, public MainFormFixture {
       if (menu->text() == QString::fromUtf8("&Вид")) view = menu->menu();
     ASSERT_NE(view, nullptr);
     view->popup(form->mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_TRUE(testsupport::WaitUntilShown(view));
     QAction* item = form->Action(actionName);
     QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(item).center());
   }

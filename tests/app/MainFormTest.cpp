@@ -18,6 +18,7 @@
 #include "app/progress.h"
 #include "daylight/KEOMethodTables.h"
 #include "daylight/KEOTablesFixture.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using namespace mainformtest;
 TEST(MainForm, OpensWithTheProgramCaption) {
   TMainForm form;
   form.show();
-  QApplication::processEvents();
+  ASSERT_TRUE(testsupport::WaitUntilShown(&form));
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Тишеград 3D"));
 }

@@ -27,6 +27,8 @@
 #include "app/main.h"
 #include "noise/model/DataModuleUnit.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/ModalDialogs.h"
+#include "support/Patience.h"
 #include "support/ReferenceListsGuard.h"
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
@@ -62,25 +64,6 @@ class FakeView : public commandtest::CommandView {
   bool closed = false;
 };
 
-// Acts on the modal dialog of the class once it shows (the action that shows it runs next); a
-// dialog that never shows fails the test.
-template <typename Dialog>
-void WithDialog(const std::function<void(Dialog&)>& step, int attempts = 50) {
-  QTimer::singleShot(0, [step, attempts] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) {
-        step(*dialog);
-        return;
-      }
-    }
-    if (attempts > 0) {
-      WithDialog<Dialog>(step, attempts - 1);
-    } else {
-      ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " shown";
-    }
-  });
-}
-
 // A click on the tool tab, then on the tool's button when it is in sight, else on its entry in
 // the menu of the tab's arrow. The menu runs while it shows: the entry is found once the menu is
 // on the screen and the menu closes on it; its command then runs outside the menu's own loop, so
@@ -114,7 +97,7 @@ inline void ClickToolInSightOrByArrow(TMainForm& form, const std::string& tab, c
   });
   person.start();
   QTest::mouseClick(arrow, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !person.isActive(); }, 10000)) << "the arrow's menu shows";
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !person.isActive(); })) << "the arrow's menu shows";
   ASSERT_TRUE(entry != nullptr) << caption.toStdString() << " is listed by the arrow";
   entry->trigger();
   QApplication::processEvents();
@@ -132,7 +115,7 @@ inline void ChooseFromMenu(TMainForm& form, const QString& title, const std::vec
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
   QMenu* menu = menuAction->menu();
   for (const QString& caption : captions) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) << caption.toStdString();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return menu->isVisible(); })) << caption.toStdString();
     QAction* chosen = nullptr;
     QString offered;
     for (QAction* action : menu->actions()) {

@@ -16,16 +16,12 @@
 #include "app/UpdateTransport.h"
 #include "app/Updater.h"
 #include "platform/DesktopShell.h"
+#include "support/Patience.h"
 #include "support/WindowGrab.h"
 
 namespace {
 
 using namespace mainformtest;
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-  for (int waited = 0; !done() && waited < ms; waited += 10) QTest::qWait(10);
-  return done();
-}
 
 class MainFormUpdates : public ::testing::Test, public MainFormFixture {
  protected:
@@ -47,7 +43,7 @@ class MainFormUpdates : public ::testing::Test, public MainFormFixture {
   void Check(bool manual) {
     const int ended = form->Updates->Ended();
     form->ExecuteAction(manual ? "ManualCheckUodates" : "CheckUpdates");
-    ASSERT_TRUE(WaitFor([&] { return form->Updates->Ended() > ended; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return form->Updates->Ended() > ended; }));
   }
 
   updatetest::TestUpdateServer server;

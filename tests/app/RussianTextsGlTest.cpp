@@ -46,6 +46,7 @@
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
 #include "views/scene/SceneView.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -366,7 +367,7 @@ TEST_F(RussianTexts, EveryWindowAPersonOpensShowsNoEnglish) {
     if (auto* found = qobject_cast<TGDIPTestsForm*>(window); found != nullptr && found->isVisible())
       sheet = found;
   ASSERT_NE(sheet, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+  ASSERT_TRUE(testsupport::WaitUntilShown(sheet));
   WalkShownWindows();
   QTest::mouseClick(sheet->ToolBar1->widgetForAction(sheet->AddText), Qt::LeftButton);
   QTest::mouseClick(sheet->Image1, Qt::LeftButton, {}, sheet->Image1->rect().center());

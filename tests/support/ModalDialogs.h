@@ -14,10 +14,9 @@
 #include <QWindow>
 #include <functional>
 
-namespace testsupport {
+#include "support/Patience.h"
 
-// How long a person waits for a dialog, at most: long enough for a loaded machine.
-inline constexpr int kDialogLimitMs = 20000;
+namespace testsupport {
 
 // True once the window shows on the screen and has the keyboard.
 inline bool WindowStandsActive(const QWidget& window) {
@@ -28,7 +27,7 @@ inline bool WindowStandsActive(const QWidget& window) {
 // Runs the step on the first visible top-level dialog of the class once it stands active; a
 // dialog that does not within the bound fails the test.
 template <typename Dialog>
-void WhenDialogShows(std::function<void(Dialog&)> step, int limitMs = kDialogLimitMs) {
+void WhenDialogShows(std::function<void(Dialog&)> step, int limitMs = kPatienceMs) {
   auto* poll = new QTimer(qApp);
   auto* waited = new QElapsedTimer;
   waited->start();

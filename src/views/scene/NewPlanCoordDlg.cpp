@@ -29,6 +29,10 @@ TNewPlanCoordDlgForm::TNewPlanCoordDlgForm(QWidget* parent)
 
 void TNewPlanCoordDlgForm::showEvent(QShowEvent* event) {
   DlgOk = false;
+  // The main window keeps one dialog: shown again, it starts at the first bound as it did the first
+  // time, not at the button that closed it last (on «Отмена» Enter would cancel again).
+  XminEdit->setFocus(Qt::OtherFocusReason);
+  XminEdit->selectAll();
   QDialog::showEvent(event);
 }
 

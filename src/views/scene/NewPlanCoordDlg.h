@@ -2,7 +2,8 @@
 // The plan bounds dialog ("Свойства плана"): four edits for the plan's minimum and maximum x and
 // y in metres. OK reads them in the order Хмин., Хмакс., Yмакс., Yмин.; the first text that is
 // no number is named in a message and selected, and the dialog stays open with the values read
-// before it kept. Callers read DlgOk, not the dialog's result.
+// before it kept. Callers read DlgOk, not the dialog's result. Each showing starts with the
+// keyboard in Хмин., its text selected.
 
 #include <QDialog>
 

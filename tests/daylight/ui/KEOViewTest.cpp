@@ -28,6 +28,7 @@
 #include "world/bodies/Gap.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct KEOViewWindow : ::testing::Test, daylightui::SelectedBoxRoom {
   void Open() {
     form->SetRoom(box.room);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(testsupport::WaitUntilShown(form));
   }
   QString Cell(int row, int col) const { return form->SectorsGrid->item(row, col)->text(); }
   QPoint CellCentre(int row, int col) const {

@@ -38,6 +38,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
 #include "world/selection/WorldSelection.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(DrawingsWindow, TheTreesCommandOpensTheTableAndTheDrawingsOfTheSelectedWi
   EXPECT_FALSE(form->Image1->Image.isNull());
   EXPECT_EQ(form->Image1->Image.width(), form->Plot.PlanWidth());
   EXPECT_FALSE(form->Plot.ListIsEmpty);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  ASSERT_TRUE(testsupport::WaitUntilShown(form));
   testsupport::KeepGrab(*form, "PlotsForm");
 
   // Without the window in the selection nothing opens.
@@ -168,7 +169,7 @@ TEST_F(DrawingsWindow, BoundsReplaceTheExtentOnOkOnly) {
 
 TEST_F(DrawingsWindow, ALabelIsPlacedInTextModeEditedAndMovedWithTheMouse) {
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  ASSERT_TRUE(testsupport::WaitUntilShown(form));
   const std::size_t labels = form->Plot.LabelsList.size();
   Tool("Вкл. ввод текста")->trigger();
   EXPECT_EQ(Tool("Выкл. ввод текста"), form->ToolButton8);

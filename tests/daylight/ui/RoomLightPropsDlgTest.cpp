@@ -15,6 +15,7 @@
 #include "daylight/ui/RoomLightPropsDlg.h"
 #include "support/WindowGrab.h"
 #include "world/bodies/Room.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct RoomTypeDialog : ::testing::Test, daylightui::SelectedBoxRoom {
   // Chooses the kind and the row with the mouse and presses a button, as a person does.
   bool Choose(int kind, int row, QPushButton* button) {
     dlg.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_TRUE(testsupport::WaitUntilShown(&dlg));
     if (kind >= 0) ClickCell(*dlg.ListBox1, kind);
     if (row >= 0) ClickCell(*dlg.ListView1, row);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -60,7 +61,7 @@ TEST_F(RoomTypeDialog, OpensOnTheRoomsKindAndRow) {
   EXPECT_EQ(Cell(row, 1), Q("0.0"));
   EXPECT_EQ(Cell(row, 2), Q("1.0"));
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(testsupport::WaitUntilShown(&dlg));
   testsupport::KeepGrab(dlg, "RoomLightPropsDlg");
 }
 
@@ -75,7 +76,7 @@ TEST_F(RoomTypeDialog, TheKindListIsFilledOnceAndAnotherKindListsItsRowsFirstSel
   EXPECT_EQ(Cell(SelectedRow(), 1), Q("1.0"));
 
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(testsupport::WaitUntilShown(&dlg));
   ClickCell(*dlg.ListBox1, 8);
   ASSERT_EQ(dlg.ListView1->rowCount(), 3);
   EXPECT_EQ(SelectedRow(), 0);

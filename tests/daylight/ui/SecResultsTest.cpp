@@ -17,6 +17,7 @@
 #include "views/scene/SceneView.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ struct SectionsTable : ::testing::Test, daylightui::SelectedBoxRoom {
   void Open() {
     form->FillGapRay(box.Rays());
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(testsupport::WaitUntilShown(form));
   }
   QString Cell(int row, int col) const { return form->Grid->item(row, col)->text(); }
 

@@ -16,6 +16,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ struct ExportWindow : ::testing::Test {
   }
   void Show() {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(testsupport::WaitUntilShown(&form));
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(testsupport::WaitUntilActive(&form));
   }
   // Keeps a picture of the window when HG_GRAB_DIR names a folder.
   void Keep(const char* name) {

@@ -28,6 +28,7 @@
 #include "support/SeeingPerson.h"
 #include "support/TestPaths.h"
 #include "world/bodies/Body.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -67,10 +68,10 @@ struct GISReaderWindow : ::testing::Test {
     form.SetShell(&shell);
     form.resize(1100, 720);
     form.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(testsupport::WaitUntilShown(&form));
     // Keys reach the window a person works in.
     form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(testsupport::WaitUntilActive(&form));
   }
   // Writes the layer and opens it with Ctrl+O as a person would.
   void OpenLayer(const std::string& file, const testsupport::GdalLayerSpec& spec) {

@@ -13,6 +13,7 @@
 #include "factors/ONDLib.h"
 #include "factors/ui/ChangeIngredientDlg.h"
 #include "factors/ui/FactorWindowGrab.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(SubstanceDialog, ListsTheManagersSubstancesAndOkAddsTheChosenOneEverywher
   EXPECT_FALSE(dlg.ComboBox1->isEditable());
 
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(testsupport::WaitUntilShown(&dlg));
   Pick(2);
   factorui::KeepGrab(dlg, "ChangeIngredientDlg");
   ASSERT_EQ(RunWith(dlg.BitBtn1), QDialog::Accepted);

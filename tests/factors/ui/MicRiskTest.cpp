@@ -27,6 +27,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class RiskWindow : public ::testing::Test {
     form.CalcRecurseRisks();
     form.CalcOtherRisks();
     form.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(testsupport::WaitUntilShown(&form));
   }
   int RowOf(QTableWidget* list, const QString& key) const {
     for (int r = 0; r < list->rowCount(); ++r)

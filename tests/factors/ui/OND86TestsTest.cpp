@@ -25,6 +25,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/kit/ValueListEditor.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class CheckWindow : public ::testing::Test {
     services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<platform::RecordingMainWindow>());
     userInteraction = std::make_unique<platform::ScopedUserInteraction>(std::move(person));
     form.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(testsupport::WaitUntilShown(&form));
   }
 
   void Click(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }

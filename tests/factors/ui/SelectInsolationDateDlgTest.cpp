@@ -14,6 +14,7 @@
 #include "factors/InsolationFixtures.h"
 #include "factors/ui/SelectInsolationDateDlg.h"
 #include "factors/ui/FactorWindowGrab.h"
+#include "support/Patience.h"
 
 using namespace insolationtest;
 
@@ -36,7 +37,7 @@ struct DateDialog : ::testing::Test {
   }
   void ShowDialog() {
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(testsupport::WaitUntilShown(&dlg));
   }
   OpenWorld site;
   TMeanSolarDiagramm* diagram = nullptr;

@@ -25,6 +25,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
+#include "support/Patience.h"
 
 using platform::Answer;
 
@@ -183,7 +184,7 @@ TEST_F(SoundObjPropsTest, ThePowerGridIsShownAsWorkedOutNotAsAnEdit) {
   QPointer<TSoundObjPropsForm> form = TSoundObjPropsForm::OpenSoundProps(snd, nullptr);
   ASSERT_NE(form, nullptr);
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  ASSERT_TRUE(testsupport::WaitUntilShown(form));
   QTableWidget& grid = *form->LwGrid;
   const QString before = grid.item(0, 4)->text();
   const QRect cell = grid.visualItemRect(grid.item(0, 4));

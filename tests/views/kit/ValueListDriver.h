@@ -16,8 +16,10 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <string>
 
+#include "support/Patience.h"
 #include "views/kit/ProxyProperties.h"
 
 #include "views/kit/ValueListEditor.h"
@@ -112,9 +114,6 @@ inline QString HoverInspectorCell(ValueListEditor& editor, const std::string& ke
   return HoverInspectorAt(editor, QPoint(rect.left() + offset, rect.center().y()));
 }
 
-// How long a person waits for a list or a window to show, at most: long enough for a loaded machine.
-inline constexpr int kShowLimitMs = 10000;
-
 // True once the drop-down's list shows on the screen (on a window system: its window is mapped).
 inline bool ListShows(const QAbstractItemView* list) {
   if (list == nullptr || !list->isVisible()) return false;
@@ -132,7 +131,7 @@ inline QComboBox* ClickIntoDropDown(ValueListEditor& editor, const std::string& 
 // Waits for the list of the box to show; null when it does not within the bound.
 inline QAbstractItemView* ShownList(QComboBox* box) {
   QPointer<QComboBox> alive(box);
-  const bool shown = QTest::qWaitFor([&] { return alive != nullptr && ListShows(alive->view()); }, kShowLimitMs);
+  const bool shown = testsupport::WaitUntil([&] { return alive != nullptr && ListShows(alive->view()); });
   return shown ? alive->view() : nullptr;
 }
 
@@ -158,12 +157,11 @@ inline QAbstractItemView* OpenDropDownByKey(ValueListEditor& editor, const std::
   QComboBox* box = ClickIntoDropDown(editor, key);
   if (box == nullptr) return nullptr;
   QPointer<QComboBox> alive(box);
-  const bool typing = QTest::qWaitFor(
+  const bool typing = testsupport::WaitUntil(
       [&] {
         return alive != nullptr && QGuiApplication::focusWindow() == editor.window()->windowHandle() &&
                (QApplication::focusWidget() == alive || alive->isAncestorOf(QApplication::focusWidget()));
-      },
-      kShowLimitMs);
+      });
   if (!typing) {
     ADD_FAILURE() << "the box of " << key << " does not get the keyboard";
     return nullptr;
@@ -190,7 +188,11 @@ inline bool ClickListEntry(QAbstractItemView* list, const QString& words) {
     return false;
   }
   QWidget* area = list->viewport();
-  const auto inSight = [&] { return area->rect().contains(list->visualRect(entry)); };
+  // An entry wider than the list is shown cut: it is in sight when all its height is.
+  const auto inSight = [&] {
+    const QRect rect = list->visualRect(entry);
+    return rect.top() >= 0 && rect.bottom() < area->height();
+  };
   for (int turns = 0; !inSight() && turns < list->model()->rowCount(); ++turns) {
     const QPoint at = area->rect().center();
     const int step = list->visualRect(entry).top() > at.y() ? -120 : 120;
@@ -202,16 +204,17 @@ inline bool ClickListEntry(QAbstractItemView* list, const QString& words) {
     ADD_FAILURE() << words.toStdString() << " cannot be brought into sight";
     return false;
   }
-  const QPoint at = list->visualRect(entry).center();
+  const QRect rect = list->visualRect(entry);
+  const QPoint at((std::max(rect.left(), 0) + std::min(rect.right(), area->width() - 1)) / 2, rect.center().y());
   // Two steps, so that the pointer moves even when it stood there already.
   QTest::mouseMove(area, at - QPoint(3, 0));
   QTest::mouseMove(area, at);
-  if (!QTest::qWaitFor([&] { return alive == nullptr || alive->currentIndex() == entry; }, kShowLimitMs)) {
+  if (!testsupport::WaitUntil([&] { return alive == nullptr || alive->currentIndex() == entry; })) {
     ADD_FAILURE() << "the list does not mark " << words.toStdString() << " under the mouse";
     return false;
   }
   QElapsedTimer sinceClick;
-  return QTest::qWaitFor(
+  return testsupport::WaitUntil(
       [&] {
         if (alive == nullptr || !alive->isVisible()) return true;
         if (!sinceClick.isValid() || sinceClick.elapsed() > 100) {
@@ -219,8 +222,7 @@ inline bool ClickListEntry(QAbstractItemView* list, const QString& words) {
           sinceClick.start();
         }
         return alive == nullptr || !alive->isVisible();
-      },
-      kShowLimitMs);
+      });
 }
 
 // Opens the drop-down of that line by its arrow and clicks the entry holding the words; true when

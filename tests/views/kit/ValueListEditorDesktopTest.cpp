@@ -19,6 +19,7 @@
 #include "views/inspector/InspectorFakes.h"
 #include "views/kit/ProxyProperties.h"
 #include "views/kit/ValueListDriver.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class ValueListEditorDesktop : public ::testing::Test {
   void Show(const std::function<void()>& body) {
     engine.BuildSheet(&object, {"test", [] {}}, {}, body);
     editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(testsupport::WaitUntilActive(&editor));
   }
 
   Log log;
@@ -114,7 +115,7 @@ TEST_F(ValueListEditorDesktop, EscapeClosesTheListWithoutAChoiceAndUndoesNothing
   // A person moves over another entry, then changes their mind.
   QTest::mouseMove(list->viewport(), list->visualRect(ListEntry(*list, "только день")).center());
   PressKey(Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown == nullptr || !shown->isVisible(); }, kShowLimitMs));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return shown == nullptr || !shown->isVisible(); }));
   EXPECT_EQ(period, 2) << "neither the entry under the mouse nor an undo of the choice before";
   EXPECT_EQ(InspectorValue(editor, "Тип расчёта"), "только ночь");
   EXPECT_EQ(editor.Row(), InspectorLine(editor, "Тип расчёта"));

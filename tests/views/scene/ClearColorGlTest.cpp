@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+#include "support/Patience.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(OpenGlContext, ClearsToTheColourReadBackFromTheFramebuffer) {
   ClearingWidget widget(QColor(51, 102, 204));
   widget.resize(64, 48);
   widget.show();
-  QApplication::processEvents();
+  ASSERT_TRUE(testsupport::WaitUntilShown(&widget));
   QImage image = widget.grabFramebuffer();
   ASSERT_FALSE(image.isNull());
   QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);

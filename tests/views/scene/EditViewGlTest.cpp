@@ -26,6 +26,7 @@
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/WindowDlg.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "support/Patience.h"
 
 using interiortest::AddPlainFloor;
 using interiortest::AddRoom;
@@ -46,7 +47,7 @@ class EditorOnScreen : public ::testing::Test {
     building.world.AddMirror(&editor);
     editor.resize(600, 420);
     editor.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    EXPECT_TRUE(testsupport::WaitUntilShown(&editor));
     editor.SetCurWorld(&building.world, building.body, floor);
   }
   ~EditorOnScreen() override { building.world.RemoveMirror(&editor); }

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "platform/ScriptedUserInteraction.h"
+#include "support/ModalDialogs.h"
 
 namespace {
 
@@ -21,13 +21,15 @@ class PlanDialog : public ::testing::Test {
   }
   ~PlanDialog() override { platform::InstallUserInteraction(std::move(previous)); }
 
-  // Shows the dialog modally and runs the step inside its loop, then closes it if still open.
-  void RunWith(const std::function<void()>& step) {
-    QTimer::singleShot(0, [&] {
+  // Shows the dialog modally and runs the step once it stands on the screen with the keyboard,
+  // then closes it if still open.
+  void RunWith(const std::function<void()>& step) { RunWith(dialog, step); }
+  static void RunWith(TNewPlanCoordDlgForm& shown, const std::function<void()>& step) {
+    testsupport::WhenDialogShows<TNewPlanCoordDlgForm>([&shown, step](TNewPlanCoordDlgForm&) {
       step();
-      if (dialog.isVisible()) dialog.reject();
+      if (shown.isVisible()) shown.reject();
     });
-    dialog.exec();
+    shown.exec();
   }
 
   platform::ScriptedUserInteraction* person = nullptr;
@@ -75,11 +77,7 @@ TEST_F(PlanDialog, EachEditHasItsMessageInReadingOrder) {
   for (const Case& c : cases) {
     TNewPlanCoordDlgForm fresh;
     (fresh.*c.edit)->setText("");
-    QTimer::singleShot(0, [&] {
-      QTest::mouseClick(fresh.BitBtn1, Qt::LeftButton);
-      fresh.reject();
-    });
-    fresh.exec();
+    RunWith(fresh, [&] { QTest::mouseClick(fresh.BitBtn1, Qt::LeftButton); });
     EXPECT_FALSE(fresh.DlgOk);
     EXPECT_EQ(person->Messages().back(), c.message);
   }
@@ -95,6 +93,22 @@ TEST_F(PlanDialog, AMinimumAboveTheMaximumIsAcceptedAndCancelLeavesDlgOkFalse) {
   EXPECT_EQ(dialog.dlgXmax, 100);
   RunWith([&] { QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton); });
   EXPECT_FALSE(dialog.DlgOk) << "every showing starts without a confirmation";
+}
+
+// The main window shows one dialog again and again: each showing has the keyboard in Хмин., its
+// text selected, whatever button closed it before, so that typed bounds and Enter confirm them.
+TEST_F(PlanDialog, EachShowingStartsInTheFirstBoundSoThatEnterConfirms) {
+  RunWith([&] { QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton); });
+  ASSERT_FALSE(dialog.DlgOk);
+  RunWith([&] {
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_EQ(typing, dialog.XminEdit);
+    EXPECT_EQ(dialog.XminEdit->selectedText(), "0");
+    QTest::keyClicks(typing, "-40");
+    QTest::keyClick(typing, Qt::Key_Return);
+  });
+  EXPECT_TRUE(dialog.DlgOk);
+  EXPECT_EQ(dialog.dlgXmin, -40);
 }
 
 }  // namespace

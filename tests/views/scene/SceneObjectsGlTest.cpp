@@ -27,6 +27,7 @@
 #include "views/scene/SceneWindowFixtures.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/MeshElements.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -316,7 +317,7 @@ TEST_F(SceneDistrictTest, TheSampleDistrictIsDrawnWithItsBodiesSourcesAndPoints)
   form = scenetest::OpenSceneWindow(*world, SceneBuilders());
   form->resize(1000, 700);
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  ASSERT_TRUE(testsupport::WaitUntilShown(form));
   // Closer than at the start, where the quarter fills the middle of the view.
   TSceneCamera(*form->Tree.GLCamera1).AdjustDistanceToTarget(0.12);
   form->RefreshScene();

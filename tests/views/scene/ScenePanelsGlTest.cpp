@@ -19,6 +19,7 @@
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/ScenePanelsFixture.h"
 #include "world/WorldTestSupport.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using ScenePanelsGlTest = scenetest::ScenePanelsWindowTest;
 TEST_F(ScenePanelsGlTest, ALengthTypedIntoTheGridMovesTheOutlinesPoint) {
   form->show();
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  ASSERT_TRUE(testsupport::WaitUntilActive(form));
   struct Case {
     const char* typed;
     Qt::Key confirm;
@@ -89,7 +90,7 @@ bool HeldWhole(const QWidget& widget, QRect rect, const QWidget& window) {
 TEST_F(ScenePanelsGlTest, EveryKindAndParameterRowOfTheCreationPanelIsSeenWhole) {
   form->resize(800, 600);
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  ASSERT_TRUE(testsupport::WaitUntilShown(form));
   const TAXYZ outline{MakeXYZ(0, 0, 2.5), MakeXYZ(10, 0, 2.5), MakeXYZ(10, 10, 2.5)};
   for (const Op op : {Op::wDrawPolygon, Op::wDrawPolyline, Op::wAddLineSound}) {
     DrawingTool(op, outline);
@@ -108,8 +109,8 @@ TEST_F(ScenePanelsGlTest, EveryKindAndParameterRowOfTheCreationPanelIsSeenWhole)
           whole = HeldWhole(*rows.viewport(), rows.visualItemRect(rows.item(r, 1)), *form);
         return whole;
       };
-      QTest::qWait(100);
-      QTest::qWaitFor(settled, 3000);
+      // Unsettled at the bound, each fault is named below.
+      static_cast<void>(testsupport::WaitUntil(settled));
       const std::string name = kind->text().toStdString();
       EXPECT_GE(kind->width(), kind->sizeHint().width()) << name << ": the kind's name is cut";
       EXPECT_GE(kind->height(), kind->sizeHint().height()) << name << ": the kinds overlap";

@@ -21,6 +21,7 @@
 #include "views/scene/SceneViewer.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/MeshElements.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ class SceneRenderTest : public ::testing::Test {
     TSceneCamera(*form->Tree.GLCamera1).AdjustDistanceToTarget(0.3);
     form->resize(640, 520);
     form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_TRUE(testsupport::WaitUntilShown(form));
   }
   ~SceneRenderTest() override {
     delete form;

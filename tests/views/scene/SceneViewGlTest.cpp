@@ -12,6 +12,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/SceneViewer.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class SceneWindowTest : public ::testing::Test {
     TSceneViewForm* form = scenetest::OpenSceneWindow(*world, SceneBuilders());
     forms.emplace_back(form);
     form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_TRUE(testsupport::WaitUntilShown(form));
     return form;
   }
   void ClickInto(TSceneViewForm* form) {

@@ -15,6 +15,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "world/Architect.h"
+#include "support/Patience.h"
 
 namespace scenetest {
 
@@ -66,7 +67,7 @@ class ShownSceneWindowTest : public ::testing::Test {
     form->Tree.GLXYZGrid1->Visible = false;
     form->resize(width, height);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(testsupport::WaitUntilShown(form));
   }
   // A fixture with services of its own frees the window before letting them go.
   void CloseWindow() {

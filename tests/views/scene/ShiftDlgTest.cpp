@@ -22,6 +22,7 @@
 #include "world/Rasters.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "support/Patience.h"
 
 using interiortest::BuildingWorld;
 
@@ -72,7 +73,7 @@ TEST_F(ShiftDialog, ShowsItsHelpStepsAndAnEmptyShift) {
 }
 
 TEST_F(ShiftDialog, EveryCoordinateColumnAndRowIsInSightAtTheDialogsSize) {
-  QTest::qWaitForWindowExposed(&dialog);
+  testsupport::WaitUntilShown(&dialog);
   const QTableWidget& grid = *dialog.StringGrid1;
   EXPECT_LE(grid.columnViewportPosition(3) + grid.columnWidth(3), grid.viewport()->width());
   EXPECT_LE(grid.rowViewportPosition(3) + grid.rowHeight(3), grid.viewport()->height());

@@ -19,6 +19,7 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "support/WindowGrab.h"
 #include "world/ui/LinePropDlg.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class IsolineEditor : public ::testing::Test {
 
   void Show() {
     form.show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::WaitUntilShown(&form));
   }
 
   // Clicks the check box at the start of the row.
@@ -97,9 +98,8 @@ TEST_F(IsolineEditor, ListsTheLevelsWithTheirValuesAndCheckMarks) {
 
 TEST_F(IsolineEditor, AFieldWithoutIsolinesClosesTheEditor) {
   field->Isolines.clear();
-  Show();
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(form.isVisible());
+  form.show();
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return !form.isVisible(); })) << "the editor closes";
   EXPECT_EQ(form.CheckListBox1->count(), 0);
 }
 

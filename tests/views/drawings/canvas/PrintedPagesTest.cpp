@@ -32,6 +32,7 @@
 #include "views/drawings/print2d/Print2D.h"
 #include "views/drawings/print2d/Print2DFixtures.h"
 #include "world/selection/WorldSelection.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ struct TPrintLayout {
     world.MakeDefaultsCurrent();
     p2dtest::AddHouseAndSource(world);
     form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_TRUE(testsupport::WaitUntilShown(form));
     EXPECT_TRUE(form->InitPlot(world, TXYZ{0, 0, 0}, TXYZ{100, 50, 0}));
   }
   ~TPrintLayout() { delete form.data(); }

@@ -20,6 +20,7 @@
 #include "views/drawings/editor/ImgParams.h"
 #include "views/drawings/editor/PlotPrintDlg.h"
 #include "views/drawings/editor/PlotTextDlg.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(ImageSizeDialog, TypingKeepsTheProportionWhenTickedAndScalesFromTheFirstSiz
   dialog.Wediting = dialog.Hediting = false;
   EXPECT_EQ(dialog.HeightEdit->text(), "200") << "the filling rewrote nothing";
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(testsupport::WaitUntilShown(&dialog));
 
   Retype(dialog.WidthEdit, "301");
   EXPECT_EQ(dialog.HeightEdit->text(), "201");
@@ -138,7 +139,8 @@ struct TextDialogTest : ::testing::Test {
   void Open() {
     dialog.SetLabelVals(*text);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The keyboard is the dialog's once its window is active (under a window manager, after it shows).
+    ASSERT_TRUE(testsupport::WaitUntilActive(&dialog));
   }
 };
 
@@ -222,7 +224,7 @@ TEST(TextLabelEdit, MemoLinesSplitAtEveryLineBreak) {
 TEST(PrintDialogs, PrintSettingsOpenOnFitAnd200ThenKeepTheLastChoice) {
   TPlotPrintDlgForm dialog;
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(testsupport::WaitUntilShown(&dialog));
   EXPECT_TRUE(dialog.SpreadRB->isChecked());
   EXPECT_EQ(dialog.ScaleEdit->text(), "200");
   EXPECT_EQ(dialog.Scaling(), TPrintScaling::FitOnePage);
@@ -232,7 +234,7 @@ TEST(PrintDialogs, PrintSettingsOpenOnFitAnd200ThenKeepTheLastChoice) {
   QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(testsupport::WaitUntilShown(&dialog));
   EXPECT_EQ(dialog.Scaling(), TPrintScaling::MetricScale);
   EXPECT_EQ(dialog.ScaleText(), "500,5");
   QTest::mouseClick(dialog.CurSkaleRB, Qt::LeftButton);
@@ -246,7 +248,7 @@ TEST(PrintDialogs, PrePrintShowsThePaperAndThePages) {
   TPrePrintDlgForm dialog;
   dialog.SetPrintout(203, 287, 4);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(testsupport::WaitUntilShown(&dialog));
   EXPECT_EQ(dialog.SizeLabel->text().toStdString(), "203 x 287 мм");
   EXPECT_EQ(dialog.PagesLabel->text(), "4");
   EXPECT_EQ(dialog.OKBtn->text().toStdString(), "Продолжить");

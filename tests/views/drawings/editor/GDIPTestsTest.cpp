@@ -53,6 +53,7 @@
 #include "views/kit/ValueListDriver.h"
 #include "world/Architect.h"
 #include "world/fields/FieldSeries.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ struct SheetOnPlan : ::testing::Test {
     ui = scripted.get();
     uiScope = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(testsupport::WaitUntilShown(form));
     form->InitPlot(world, TXYZ{0, 0, 0}, TXYZ{100, 50, 0});
     QApplication::processEvents();
   }

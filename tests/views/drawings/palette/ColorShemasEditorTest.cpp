@@ -13,6 +13,7 @@
 
 #include "support/WindowGrab.h"
 #include "views/drawings/palette/PaletteFixture.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct PaletteWindowTest : ::testing::Test {
     form.ShemeIDX = position;
     form.SenderObject = target;
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(testsupport::WaitUntilShown(&form));
   }
 };
 

@@ -34,6 +34,7 @@
 #include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ struct Print2DWindowTest : ::testing::Test {
       return true;
     };
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(testsupport::WaitUntilShown(form));
     ASSERT_TRUE(form->InitPlot(world, TXYZ{0, 0, 0}, TXYZ{100, 50, 0}));
     QApplication::processEvents();
   }

@@ -25,6 +25,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/selection/WorldSelection.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class BodyGeometryFormTest : public ::testing::Test {
   void Open(TBody* body) {
     form.SetBody(body);
     form.show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::WaitUntilShown(&form));
   }
   QToolButton* StepButton(int tag, bool plus) {
     QLineEdit* edit = form.ButtonedEdits[static_cast<std::size_t>(tag - 1)];
