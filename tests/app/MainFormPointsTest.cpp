@@ -46,26 +46,11 @@ namespace {
 
 class MainFormPoints : public ::testing::Test, public mainformtest::MainFormFixture {
  protected:
-  void SetUp() override {
-    // The opened world gets a view, which the tree is filled for.
-    form->MakeWorldView = [this](TWorld& world) {
-      view = std::make_unique<commandtest::CommandView>();
-      world.AddMirror(view.get());
-      world.ActiveWnd = view.get();
-    };
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(form->OpenWorld(CopySample()));
-  }
+  void SetUp() override { ASSERT_TRUE(StartOnTheSample()); }
   void TearDown() override {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (qobject_cast<TMicrofObjPropsForm*>(window) != nullptr) window->close();
     form->CloseAllProjects(false);
-  }
-  std::unique_ptr<commandtest::CommandView> view;  // a scene window, for which the tree is filled
-  TMicrofObj* Point(const std::string& name) const {
-    for (const auto& mic : form->ActiveWorld->SoundCommander->Microfs)
-      if (mic->Name == name) return mic.get();
-    return nullptr;
   }
   template <class Window>
   Window* Shown() const {

@@ -26,6 +26,8 @@
 #include "app/UpdateTransport.h"
 #include "app/main.h"
 #include "noise/model/DataModuleUnit.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "support/ModalDialogs.h"
 #include "support/Patience.h"
@@ -155,6 +157,24 @@ class MainFormFixture {
 
   bool Start() { return form->FormCreate(folders); }
 
+  // Starts the program and opens the sample; the opened world gets a view like a scene window,
+  // which the tree is filled for.
+  bool StartOnTheSample() {
+    form->MakeWorldView = [this](TWorld& world) {
+      sampleView = std::make_unique<commandtest::CommandView>();
+      world.AddMirror(sampleView.get());
+      world.ActiveWnd = sampleView.get();
+    };
+    return Start() && form->OpenWorld(CopySample());
+  }
+
+  // The active world's calculation point of that name, null when it has none.
+  TMicrofObj* Point(const std::string& name) const {
+    for (const auto& mic : form->ActiveWorld->SoundCommander->Microfs)
+      if (mic->Name == name) return mic.get();
+    return nullptr;
+  }
+
   // The sample project with its field, copied into the projects folder under that stem.
   std::string CopySample(const std::string& stem = "district") {
     const fs::path sample = testsupport::SourceDir() / "examples/district";
@@ -216,6 +236,7 @@ class MainFormFixture {
   std::unique_ptr<platform::IUserInteraction> previousUi;
   std::unique_ptr<TSQLiteDM> previousDm;
   std::unique_ptr<TMainForm> form;
+  std::unique_ptr<commandtest::CommandView> sampleView;
 };
 
 }  // namespace mainformtest

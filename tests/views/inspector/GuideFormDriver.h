@@ -38,8 +38,9 @@ inline std::unique_ptr<TGuideForm> ShowGuideForm(TWorld& world, TMirrorWnd* scen
 inline void WheelToItem(GuideTreeView& tree, const QModelIndex& item) {
   QWidget* viewport = tree.viewport();
   for (int turn = 0; turn < 500; ++turn) {
+    // A row wider than the tree is shown cut: it is in sight when all its height is.
     const QRect rect = tree.visualRect(item);
-    if (rect.isValid() && viewport->rect().contains(rect)) return;
+    if (rect.isValid() && rect.top() >= 0 && rect.bottom() < viewport->height()) return;
     // A row above the viewport (or not laid out yet) is reached by turning the wheel up.
     const int notch = rect.isValid() && rect.top() >= 0 ? -120 : 120;
     const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
