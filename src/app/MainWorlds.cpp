@@ -90,7 +90,8 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     AddToRecentFiles(name);
     return true;
   }
-  // A project open in another running program opens only after the person's word.
+  // A project open in another running program opens only after the person's word. A copy that
+  // may save the project keeps its mark, so that every program opening it after knows of it.
   std::unique_ptr<platform::OpenMark> mark;
   bool readOnly = false;
   if (std::filesystem::path(name).extension() == kProjectExtension) {
@@ -106,7 +107,7 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
           break;
       }
     }
-    if (!mark->Held()) mark.reset();
+    if (readOnly || !mark->Held()) mark.reset();
   }
   platform::ScopedBusyCursor cursor;
   const std::string dir = std::filesystem::path(name).parent_path().string();

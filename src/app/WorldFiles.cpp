@@ -198,7 +198,8 @@ bool TAutoSaver::Write(TWorld& world, const std::string& fileName,
     failedWorlds_.erase(&world);
     return true;
   }
-  if (failedWorlds_.insert(&world).second) platform::ShowMessage(kAutoSaveFailed + fileName);
+  if (failedWorlds_.insert(&world).second)
+    platform::ShowMessage(FailureWithReason(kAutoSaveFailed + fileName, reader.SaveError));
   return false;
 }
 

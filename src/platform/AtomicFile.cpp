@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -50,7 +51,7 @@ constexpr int kTemporaryNameTries = 100;
 int MakeTemporaryFile(const fs::path& target, std::string& path) {
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     const std::string candidate = TemporaryFileOf(target.string(), NewTemporaryUnique());
-    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       path = candidate;
       return fd;
@@ -71,17 +72,39 @@ std::vector<std::string> LeftoverTemporaryFiles(const std::string& targetPath) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::directory_entry& entry = *it;
     std::error_code typeError;
+    // The entry itself, not what a link of that name points to.
     if (IsTemporaryFileOf(target.string(), entry.path().filename().string()) &&
-        entry.is_regular_file(typeError))
+        fs::is_regular_file(entry.symlink_status(typeError)))
       found.push_back((target.parent_path() / entry.path().filename()).string());
   }
   return found;
 }
 
-StagedFile::StagedFile(const std::string& targetPath) : targetPath_(ResolvedTarget(targetPath)) {
+bool LeftoversStand(const std::string& targetPath) {
+  std::error_code ec;
+  return !LeftoverTemporaryFiles(targetPath).empty() ||
+         fs::is_regular_file(fs::symlink_status(FileLock::LockPathOf(targetPath), ec));
+}
+
+void RemoveLeftoversOf(const std::string& targetPath) {
+  if (!LeftoversStand(targetPath)) return;
+  // Held, the lock shows that no write of the target is at work; let go, its file is removed.
+  const FileLock lock(targetPath, std::chrono::milliseconds(0));
+  if (!lock.Held()) return;
+  for (const std::string& leftover : LeftoverTemporaryFiles(targetPath)) ::unlink(leftover.c_str());
+}
+
+StagedFile::StagedFile(const std::string& targetPath, TTarget kind)
+    : targetPath_(kind == TTarget::SideFile ? targetPath : ResolvedTarget(targetPath)) {
   const fs::path target(targetPath_);
   if (target.filename().empty()) {
     Fail("нет имени файла в \"" + targetPath_ + "\"");
+    return;
+  }
+  std::error_code ec;
+  const fs::file_status standing = fs::symlink_status(targetPath_, ec);
+  if (kind == TTarget::SideFile && fs::exists(standing) && !fs::is_regular_file(standing)) {
+    Fail(NotAPlainFile(targetPath_));
     return;
   }
   lock_.emplace(targetPath_);
@@ -190,7 +213,7 @@ bool StagedFile::PutOldTargetBack() {
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                          WriteGuard* guard) {
-  StagedFile file(path);
+  StagedFile file(path, guard != nullptr ? guard->target : StagedFile::TTarget::PersonsFile);
   bool done = !file.Failed() && file.Write(bytes) && file.Finish();
   if (done && guard != nullptr && guard->expectedTarget) {
     done = file.TargetStandsAs(*guard->expectedTarget);

@@ -26,10 +26,13 @@ namespace platform {
 
 class StagedFile {
  public:
-  // Waits for the target's lock, then creates the temporary file beside the target (a symbolic
-  // link is followed, so that the file it points to is replaced). Failed() tells whether that
-  // worked.
-  explicit StagedFile(const std::string& targetPath);
+  // What the target is: a file of the person's, whose symbolic link is followed so that the file
+  // it points to is replaced, or a side file of the program's (an auto-save copy), which is never
+  // written through a link: a target that stands as anything but a plain file is refused.
+  enum class TTarget { PersonsFile, SideFile };
+  // Waits for the target's lock, then creates the temporary file beside the target. Failed()
+  // tells whether that worked.
+  explicit StagedFile(const std::string& targetPath, TTarget kind = TTarget::PersonsFile);
   // Removes the temporary file unless it replaced the target, and the old target's link made by
   // KeepOldTarget while the target was not replaced; then lets go of the lock.
   ~StagedFile();
@@ -87,8 +90,18 @@ class StagedFile {
 };
 
 // The temporary files that writes of the target cut off before their rename left beside it (the
-// target's symbolic link followed), in no particular order.
+// target's symbolic link followed), in no particular order: plain files only, never a link that
+// bears such a name.
 std::vector<std::string> LeftoverTemporaryFiles(const std::string& targetPath);
+
+// Whether a killed write of the target may have left anything beside it: a temporary file or a
+// lock file stands.
+bool LeftoversStand(const std::string& targetPath);
+
+// Removes what killed writes of the target left beside it, as far as it is provably theirs and no
+// write of the target is at work (nothing is waited for): the temporary files and the lock file.
+// Not for a target whose temporary files a reader may still need (a calculated field's pair).
+void RemoveLeftoversOf(const std::string& targetPath);
 
 // What a one-file write checks beyond writing, and what it tells.
 struct WriteGuard {
@@ -99,6 +112,8 @@ struct WriteGuard {
   bool changed = false;
   // The stamp of the file written, once the write succeeded.
   std::optional<FileStamp> written;
+  // A side file of the program's is never written through a link (StagedFile::TTarget).
+  StagedFile::TTarget target = StagedFile::TTarget::PersonsFile;
 };
 
 // Writes the bytes to the file through a StagedFile; error, when given, says what went wrong.

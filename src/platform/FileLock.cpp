@@ -40,8 +40,9 @@ std::string FileLock::LockPathOf(const std::string& targetPath) {
   return LockFileOf(ResolvedTarget(targetPath));
 }
 
-FileLock::FileLock(const std::string& targetPath) : lockPath_(LockPathOf(targetPath)) {
-  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+FileLock::FileLock(const std::string& targetPath, std::chrono::milliseconds longestWait)
+    : lockPath_(LockPathOf(targetPath)) {
+  const auto deadline = std::chrono::steady_clock::now() + longestWait;
   std::chrono::milliseconds pause = kFirstPause;
   for (;;) {
     switch (TryOnce()) {
@@ -53,7 +54,7 @@ FileLock::FileLock(const std::string& targetPath) : lockPath_(LockPathOf(targetP
       case Attempt::Busy:
         if (std::chrono::steady_clock::now() >= deadline) {
           error_ = "файл \"" + ResolvedTarget(targetPath) + "\" сохраняет другая программа дольше " +
-                   std::to_string(kLongestWait.count()) + " с";
+                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(longestWait).count()) + " с";
           return;
         }
         std::this_thread::sleep_for(pause);
@@ -66,19 +67,20 @@ FileLock::~FileLock() {
   if (fd_ < 0) return;
   // Removed while still held, so that a waiter never takes a file that is gone; a lock file that
   // cannot be removed is taken again by the next save and costs nothing. A lock file is empty: one
-  // that holds anything is no lock of a save and stays.
+  // that holds anything, or that has another name too, is no lock of a save and stays.
   struct stat held {};
-  if (::fstat(fd_, &held) == 0 && held.st_size == 0) ::unlink(lockPath_.c_str());
+  struct stat standing {};
+  if (::fstat(fd_, &held) == 0 && held.st_size == 0 && held.st_nlink == 1 &&
+      ::lstat(lockPath_.c_str(), &standing) == 0 && SameFile(held, standing))
+    ::unlink(lockPath_.c_str());
   ::close(fd_);
 }
 
 FileLock::Attempt FileLock::TryOnce() {
-  const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  std::string error;
+  const int fd = OpenSideFile(lockPath_, error);
   if (fd < 0) {
-    // The lock file lies in the target's folder: what keeps it from being made keeps the target
-    // from being written, and the person knows the folder.
-    error_ = "не удалось создать файл в папке \"" + fs::path(lockPath_).parent_path().string() + "\": " +
-             std::strerror(errno);
+    error_ = error;
     return Attempt::Failed;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -92,12 +94,19 @@ FileLock::Attempt FileLock::TryOnce() {
   // else will open again.
   struct stat held {};
   struct stat standing {};
-  if (::fstat(fd, &held) != 0 || ::stat(lockPath_.c_str(), &standing) != 0 || !SameFile(held, standing)) {
+  if (::fstat(fd, &held) != 0 || ::lstat(lockPath_.c_str(), &standing) != 0 || !SameFile(held, standing)) {
     ::close(fd);
     return Attempt::Stale;
   }
   fd_ = fd;
   return Attempt::Held;
+}
+
+void RemoveStaleLock(const std::string& targetPath) {
+  struct stat standing {};
+  if (::lstat(FileLock::LockPathOf(targetPath).c_str(), &standing) != 0 || !S_ISREG(standing.st_mode)) return;
+  // Taken without waiting and let go at once: the lock's end removes its file.
+  const FileLock lock(targetPath, std::chrono::milliseconds(0));
 }
 
 }  // namespace platform

@@ -19,10 +19,11 @@ class FileLock {
   // How long a save waits for another save of the same file before it gives up.
   static constexpr std::chrono::seconds kLongestWait{120};
 
-  // Waits for the lock of the target (a symbolic link is followed); Held() tells whether it was
-  // taken, Error() why not.
-  explicit FileLock(const std::string& targetPath);
-  // Removes the lock file and lets go.
+  // Waits for the lock of the target (a symbolic link is followed) up to longestWait; Held()
+  // tells whether it was taken, Error() why not. The lock file is never a symbolic link followed
+  // nor anything but a plain file: such a lock file is refused, naming it, and left as it is.
+  explicit FileLock(const std::string& targetPath, std::chrono::milliseconds longestWait = kLongestWait);
+  // Removes the lock file (when it is still the one taken, empty and of one name) and lets go.
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -43,5 +44,9 @@ class FileLock {
 
 // The file a path finally names: symbolic links are followed as far as they lead.
 std::string ResolvedTarget(const std::string& path);
+
+// Removes the lock file that a save killed while it held it left beside the target: only when no
+// save holds it now (nothing is waited for) and it is a plain empty file of that name.
+void RemoveStaleLock(const std::string& targetPath);
 
 }  // namespace platform

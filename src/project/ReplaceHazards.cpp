@@ -39,13 +39,7 @@ TReplaceHazards ReplaceHazardsOf(const TWorld& world, const std::string& target)
 std::string AutoSaveCopyOf(const std::string& projectFile) {
   const fs::path project(projectFile);
   const std::string extension = project.extension().string();
-  std::string stem = project.stem().string();
-  const std::size_t room = platform::kLongestFileName - kAutoSaveCopySuffix.size() - extension.size();
-  if (stem.size() > room) {
-    std::size_t keep = room;
-    // A byte 10xxxxxx continues a character: the cut moves back to the character's first byte.
-    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0u) == 0x80u) --keep;
-    stem.resize(keep);
-  }
+  const std::string stem = platform::NameWithin(
+      project.stem().string(), platform::kLongestFileName - kAutoSaveCopySuffix.size() - extension.size());
   return (project.parent_path() / (stem + std::string(kAutoSaveCopySuffix) + extension)).string();
 }

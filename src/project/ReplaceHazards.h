@@ -31,5 +31,6 @@ TReplaceHazards ReplaceHazardsOf(const TWorld& world, const std::string& target)
 bool IsSameFile(const std::string& a, const std::string& b);
 
 // The file auto-save writes when it may not replace the project file: "<name> (автосохранение).hgw"
-// beside it, the name cut to fit.
+// beside it; a name too long for that is cut and followed by a hash of it (platform::NameWithin),
+// so that each project has a copy of its own.
 std::string AutoSaveCopyOf(const std::string& projectFile);

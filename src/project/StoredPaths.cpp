@@ -28,12 +28,26 @@ std::string FolderOfFile(const std::string& path) {
   return folder.empty() ? std::string() : (folder / "").string();
 }
 
+namespace {
+
+// A Windows path ("C:\\dir\\a.jpg") reads as a relative file name here: only its bare name counts.
+bool IsWindowsPath(const std::string& storedPath) {
+  return storedPath.find('\\') != std::string::npos || (storedPath.size() > 1 && storedPath[1] == ':');
+}
+
+}  // namespace
+
+std::string PathFromStored(const std::string& storedPath, const std::string& folder) {
+  if (storedPath.empty() || folder.empty() || IsWindowsPath(storedPath) ||
+      !std::filesystem::path(storedPath).is_relative())
+    return storedPath;
+  return (std::filesystem::path(folder) / storedPath).lexically_normal().string();
+}
+
 std::string LocateStoredFile(const std::string& storedPath, const std::string& projectDir) {
   if (storedPath.empty()) return {};
   const std::filesystem::path stored(storedPath);
-  // A Windows path ("C:\\dir\\a.jpg") reads as a relative file name here: only its bare name counts.
-  const bool windowsPath =
-      storedPath.find('\\') != std::string::npos || (storedPath.size() > 1 && storedPath[1] == ':');
+  const bool windowsPath = IsWindowsPath(storedPath);
   const bool relative = !windowsPath && stored.is_relative();
   if (projectDir.empty()) return relative && IsFileAt(stored) ? storedPath : std::string();
   if (relative && IsFileAt(std::filesystem::path(projectDir) / stored))

@@ -20,6 +20,10 @@ std::string FolderOfFile(const std::string& path);
 // folder thus reads (and writes) the copies beside it, not the files of the original.
 std::string LocateStoredFile(const std::string& storedPath, const std::string& projectDir);
 
+// The path a stored path names from the folder of the file that stores it: a relative one joined
+// to the folder, any other (absolute, a Windows path from another machine, empty) as stored.
+std::string PathFromStored(const std::string& storedPath, const std::string& folder);
+
 // The path a project stores for a file: relative to the project's folder (with "/" between its
 // folders) when the file lies inside that folder, else the path as it is. An empty folder keeps
 // every path as it is.

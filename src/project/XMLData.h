@@ -205,10 +205,10 @@ std::string FieldResaveQuestion(const TWorld& world);
 // field file does; none by default. Tests set it to stop a save at that point.
 void SetFieldFilesBetweenRenamesHook(std::function<void()> hook);
 
-// Removes the hidden temporary files that killed saves left beside a field file and its values
-// file, when the two files stand whole together (the field file's check names the values file);
-// with both files' locks held, so that no save at work loses its files. A pair that is not
-// whole keeps them: the reader may need them.
+// Removes what killed saves left beside a field file and its values file: their lock files, and
+// their temporary files when the two files stand whole together (the field file's check names the
+// values file); with both files' locks held, taken without waiting, so that no save at work loses
+// its files. A pair that is not whole keeps its temporary files: the reader may need them.
 void RemoveAbandonedFieldTemporaries(const std::string& fieldFile);
 
 class TXMLReader {
@@ -231,6 +231,8 @@ class TXMLReader {
   // stamp of the file written when it succeeded.
   bool TargetChanged = false;
   std::optional<platform::FileStamp> WrittenStamp;
+  // After SaveWorldToXML failed: why, in the system's words (auto-save notices nothing itself).
+  std::string SaveError;
   // The folder of the project file being written, to which the files inside it are stored
   // relative; empty while no project file is written (a stream keeps every path as it is).
   std::string SavingDir;
@@ -651,6 +653,9 @@ class TXMLReader {
   void WriteFieldsSection(platform::XmlElement root);
   // Saves again every changed field that has a file (a failure is a notice).
   void ResaveChangedFields();
+  // After a save: what killed saves left beside the project file written, the world's own file, its
+  // auto-save copy and its fields' files, as far as it is provably theirs.
+  void RemoveSaveLeftovers(const std::string& fName);
   // Every field of the world without a file (made since the project was opened) written beside
   // the project file fName under a name of its own, so that the project lists it; a field that
   // cannot be written is noticed and stays without a file.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -107,13 +108,16 @@ std::function<void()>& BetweenRenamesHook() {
 }
 
 // The elements of the field document in their order; valuesCheck is the check of the values
-// file written with it.
+// file written with it. The paths it names are stored relative to the field file's folder when
+// they lie inside it (the field's own files and, beside them, its project), as the reader finds
+// them there, so that a folder copied whole names its own files.
 void BuildFieldDocument(XmlElement root, TDelone& dl, const std::string& valuesCheck) {
   using R = TXMLReader;
+  const std::string folder = FolderOfFile(dl.FileName);
   R::AddTag(root, "Name", dl.Name);
-  R::AddTag(root, "FileName", dl.FileName);
+  R::AddTag(root, "FileName", StoredPathFor(dl.FileName, folder));
   R::AddTag(root, "ProjectName", dl.ProjectName);
-  R::AddTag(root, "ProjectFileName", dl.ProjectFileName);
+  R::AddTag(root, "ProjectFileName", StoredPathFor(dl.ProjectFileName, folder));
   R::AddXYZ(root, "ZeroPoint", dl.ZeroPoint);
   R::AddXYZ(root, "Normal", dl.Normal);
   R::AddXYZ(root, "BB20", dl.BoundBox2D[0]);
@@ -149,7 +153,7 @@ void BuildFieldDocument(XmlElement root, TDelone& dl, const std::string& valuesC
   // A field that holds no noise parameters yet is written with the default record.
   const TSoundCalcParams* params = FindFieldSoundParams(dl);
   R::SaveSoundParams(root.AppendChild("SoundParams"), params != nullptr ? *params : TSoundCalcParams{});
-  R::AddTag(root, "ValuesFileName", dl.ValuesFileName);
+  R::AddTag(root, "ValuesFileName", StoredPathFor(dl.ValuesFileName, folder));
   R::AddTag(root, "ValuesCheck", valuesCheck);
 }
 
@@ -246,11 +250,14 @@ std::string NewFieldFileName(const std::string& projectFile, const std::string& 
 void RemoveAbandonedFieldTemporaries(const std::string& fieldFile) {
   const std::string valuesPath = FieldValuesPath(fieldFile);
   if (valuesPath.empty() || valuesPath == fieldFile) return;
-  if (!HasLeftovers(fieldFile) && !HasLeftovers(valuesPath)) return;
-  // In the order every field save takes them.
-  const platform::FileLock valuesLock(valuesPath);
-  const platform::FileLock fieldLock(fieldFile);
-  if (!valuesLock.Held() || !fieldLock.Held() || !FieldPairWhole(fieldFile, valuesPath)) return;
+  if (!platform::LeftoversStand(fieldFile) && !platform::LeftoversStand(valuesPath)) return;
+  // In the order every field save takes them; a save at work is not waited for. Let go, both lock
+  // files are removed, those a killed save left among them.
+  constexpr std::chrono::milliseconds kNoWait{0};
+  const platform::FileLock valuesLock(valuesPath, kNoWait);
+  if (!valuesLock.Held()) return;
+  const platform::FileLock fieldLock(fieldFile, kNoWait);
+  if (!fieldLock.Held() || !FieldPairWhole(fieldFile, valuesPath)) return;
   // A leftover that cannot be removed costs only its space; the next save tries again.
   for (const std::string& path : {fieldFile, valuesPath}) {
     for (const std::string& leftover : platform::LeftoverTemporaryFiles(path)) {

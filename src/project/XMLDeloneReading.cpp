@@ -168,6 +168,7 @@ std::unique_ptr<TDelone> TXMLReader::BuildFieldFromDocument(XmlElement root, con
   auto dl = std::make_unique<TDelone>();
   dl->NeedResave = false;
   ReadFieldSettings(root, *dl);
+  dl->ProjectFileName = PathFromStored(dl->ProjectFileName, XMLFileDir);
   dl->FileName = fName;
   dl->Visible = MakeVisible;
   const TDeloneGeometry geometry = ReadFieldGeometry(root);

@@ -47,6 +47,8 @@ bool TXMLReader::SaveWorldToXML(const std::string& fName, bool resaveChangedFiel
   std::string error;
   platform::WriteGuard guard;
   guard.expectedTarget = ExpectedTarget;
+  // Auto-save writes another file than the project's only as its copy, a file of the program's.
+  if (AutoSaveMode && !IsSameFile(fName, CurWorld->FileName)) guard.target = platform::StagedFile::TTarget::SideFile;
   SavingDir = FolderOfFile(fName);
   try {
     BuildWorldDocument(*AcXML, true);
@@ -59,6 +61,7 @@ bool TXMLReader::SaveWorldToXML(const std::string& fName, bool resaveChangedFiel
   AcXML->Clear();
   TargetChanged = guard.changed;
   WrittenStamp = guard.written;
+  SaveError = written ? std::string() : error;
   if (!written) {
     if (!AutoSaveMode) AddNotice(FailureWithReason(kProjectSaveFailed, error));
     return false;
@@ -67,11 +70,18 @@ bool TXMLReader::SaveWorldToXML(const std::string& fName, bool resaveChangedFiel
   if (!AutoSaveMode) CurWorld->ReadIncomplete = false;
   // The world's own file is as this save left it.
   if (IsSameFile(fName, CurWorld->FileName)) CurWorld->FileStamp = WrittenStamp;
-  // A field is written again only when it changed, so killed saves of it leave their files
-  // until the project is saved.
+  RemoveSaveLeftovers(fName);
+  return true;
+}
+
+// A field is written again only when it changed, and auto-save writes the copy, not the project:
+// so every save, of whatever kind, removes what killed saves of any of these files left.
+void TXMLReader::RemoveSaveLeftovers(const std::string& fName) {
+  const std::string& own = CurWorld->FileName;
+  for (const std::string& file : {fName, own, own.empty() ? std::string() : AutoSaveCopyOf(own)})
+    if (!file.empty()) platform::RemoveLeftoversOf(file);
   for (const auto& field : CurWorld->DeloneList)
     if (!field->FileName.empty()) RemoveAbandonedFieldTemporaries(field->FileName);
-  return true;
 }
 
 bool TXMLReader::SaveWorldToStream(std::stringstream& stream) {

@@ -61,7 +61,7 @@ class MainFormSaving : public ::testing::Test, public MainFormFixture {
   int FilesIn(const fs::path& folder) const {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(folder))
-      if (!entry.path().filename().string().ends_with(".~hgopen")) ++count;
+      if (entry.path().filename().string().find(".~hgopen.") == std::string::npos) ++count;
     return count;
   }
 };
@@ -139,7 +139,10 @@ TEST_F(MainFormSaving, AFailingAutoSaveKeepsTheOldFileAndSaysSoOnce) {
   form->OnAutoSave(form->TimerOf(world));
   form->OnAutoSave(form->TimerOf(world));
   MoveProjectsBack();
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Не удалось выполнить автосохранение проекта в файл:\n\r" + project}));
+  // The reason, in the system's words, follows the file.
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Не удалось выполнить автосохранение проекта в файл:\n\r" + project +
+                                                  "\n\rне удалось создать файл в папке \"" + projects.string() +
+                                                  "\": " + std::strerror(ENOENT)}));
   EXPECT_EQ(ReadText(project), before);
   EXPECT_EQ(FilesIn(projects), 1);
   EXPECT_FALSE(world->Saved);

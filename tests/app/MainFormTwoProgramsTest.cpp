@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 #include "app/MainFormTestSupport.h"
 #include "app/SaveQuestions.h"
 #include "app/WorldFiles.h"
@@ -78,6 +80,26 @@ TEST_F(MainFormTwoPrograms, AProjectOpenInAnotherProgramOpensOnlyAfterAQuestion)
   ASSERT_TRUE(form->OpenWorld(project));
   EXPECT_FALSE(form->ActiveWorld->ReadOnly);
   EXPECT_EQ(Questions().size(), 5u);
+}
+
+// A copy opened «Нет — открыть всё равно» may save the project: it is known to every program that
+// opens the project after it, also once the first holder has let go; a copy opened read-only, which
+// may not save the project, is not.
+TEST_F(MainFormTwoPrograms, ACopyOpenedAnywayIsKnownToTheProgramsAfterIt) {
+  const std::string project = WriteSmallProject("общий");
+  for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+    const bool anyway = answer == platform::Answer::No;
+    SCOPED_TRACE(anyway ? "anyway" : "read-only");
+    auto first = std::make_unique<platform::OpenMark>(project);
+    person->QueueAnswer(answer);
+    ASSERT_TRUE(form->OpenWorld(project));
+    TWorld* world = form->ActiveWorld;
+    EXPECT_EQ(world->ReadOnly, !anyway);
+    first.reset();
+    EXPECT_EQ(platform::OpenMark(project).HeldElsewhere(), anyway);
+    form->CloseWorld(world);
+    EXPECT_FALSE(platform::OpenMark(project).HeldElsewhere());
+  }
 }
 
 // A project no other program holds opens without a question, and holds its mark until closed.

@@ -17,6 +17,7 @@
 #include "app/MainFormTestSupport.h"
 #include "app/WorldFiles.h"
 #include "core/Delone.h"
+#include "platform/SideFiles.h"
 #include "project/XMLData.h"
 #include "views/kit/DualList.h"
 #include "world/Architect.h"
@@ -115,10 +116,18 @@ TEST_F(MainFormWorlds, AFailedReadOpensNoWorldAndAPartialOneOpensUnsaved) {
   form->OnAutoSave(form->TimerOf(world));
   EXPECT_EQ(ReadText(partial), before);
   std::set<std::string> files;
-  for (const auto& entry : fs::directory_iterator(projects)) files.insert(entry.path().filename().string());
+  int marks = 0;
+  for (const auto& entry : fs::directory_iterator(projects)) {
+    const std::string name = entry.path().filename().string();
+    if (platform::IsOpenMarkOf(partial, name))
+      ++marks;
+    else
+      files.insert(name);
+  }
   EXPECT_EQ(files, (std::set<std::string>{"district.hgC", "district.hgd", "partial.hgw", "truncated.hgw",
-                                          "partial (автосохранение).hgw", ".partial.hgw.~hgopen"}))
+                                          "partial (автосохранение).hgw"}))
       << "no side file but the copy and the mark of the open project";
+  EXPECT_EQ(marks, 1);
 }
 
 TEST_F(MainFormWorlds, ClosingTheActiveWorldOfThreeMakesTheFirstActive) {

@@ -221,3 +221,49 @@ TEST(AtomicFile, AKeptOldTargetGoesWhenItIsNotNeeded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A symbolic link bearing a temporary file's name is no leftover of a save: a successful save
+// leaves it and the file it links to as they were.
+TEST(AtomicFile, ALinkBearingATemporaryFilesNameIsNoLeftover) {
+  testsupport::TempDir dir;
+  const fs::path target = dir / "проект.hgw";
+  const fs::path persons = dir / "отчёт.txt";
+  const std::string text = "данные человека\n";
+  testsupport::WriteFileBytes(persons, text);
+  const fs::path link = platform::TemporaryFileOf(target.string(), "Zz0912");
+  fs::create_symlink(persons, link);
+  EXPECT_TRUE(platform::LeftoverTemporaryFiles(target.string()).empty());
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "проект"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(FileBytes(persons), text);
+}
+
+// A side file of the program's (an auto-save copy) is never written through a link: a link
+// planted in its place is refused, naming it, and the file linked to stays byte for byte; a
+// person's own link to a file is followed as before.
+TEST(AtomicFile, ASideFileIsNeverWrittenThroughALink) {
+  testsupport::TempDir dir;
+  const fs::path persons = dir / "отчёт.txt";
+  const std::string text = "данные человека\n";
+  testsupport::WriteFileBytes(persons, text);
+  const fs::path copy = dir / "проект (автосохранение).hgw";
+  fs::create_symlink(persons, copy);
+  platform::WriteGuard guard;
+  guard.target = platform::StagedFile::TTarget::SideFile;
+  std::string error;
+  EXPECT_FALSE(platform::WriteFileAtomically(copy.string(), "копия", &error, &guard));
+  EXPECT_NE(error.find(copy.string()), std::string::npos) << error;
+  EXPECT_EQ(FileBytes(persons), text);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(copy)));
+  fs::remove(copy);
+  ASSERT_TRUE(platform::WriteFileAtomically(copy.string(), "копия", &error, &guard)) << error;
+  EXPECT_EQ(FileBytes(copy), "копия");
+  const fs::path ownLink = dir / "мой.hgw";
+  fs::create_symlink(persons, ownLink);
+  ASSERT_TRUE(platform::WriteFileAtomically(ownLink.string(), "проект"));
+  EXPECT_EQ(FileBytes(persons), "проект");
+}
+
+}  // namespace

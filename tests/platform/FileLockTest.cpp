@@ -77,3 +77,58 @@ TEST(FileLock, AFolderThatCannotBeWrittenIntoIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A symbolic link planted as a save's lock file, to a file of the person's or to a place where no
+// file is yet, is neither followed nor removed: the save is refused, naming the lock file, and the
+// file linked to stays byte for byte as it was (or is not made).
+TEST(FileLock, ALinkPlantedAsTheLockFileIsNotFollowed) {
+  for (const bool linkedFileStands : {true, false}) {
+    SCOPED_TRACE(linkedFileStands ? "a file of the person's" : "no file yet");
+    testsupport::TempDir dir;
+    const fs::path target = dir / "проект.hgw";
+    const fs::path persons = dir / "отчёт.txt";
+    const std::string text = "данные человека\n";
+    if (linkedFileStands) testsupport::WriteFileBytes(persons, text);
+    const fs::path lock = platform::FileLock::LockPathOf(target.string());
+    fs::create_symlink(persons, lock);
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomically(target.string(), "проект", &error));
+    EXPECT_NE(error.find(lock.string()), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(lock)));
+    EXPECT_EQ(fs::exists(persons), linkedFileStands);
+    if (linkedFileStands) EXPECT_EQ(FileBytes(persons), text);
+    // Nor is a lock file that is a second name of another file emptied or removed.
+    fs::remove(lock);
+    if (!linkedFileStands) continue;
+    testsupport::WriteFileBytes(dir / "пустой.txt", "");
+    fs::create_hard_link(dir / "пустой.txt", lock);
+    EXPECT_FALSE(platform::WriteFileAtomically(target.string(), "проект", &error));
+    EXPECT_TRUE(fs::exists(lock));
+    EXPECT_TRUE(fs::exists(dir / "пустой.txt"));
+  }
+}
+
+// What killed saves left beside a file, its lock file and its temporary files, goes with any
+// later cleanup that finds no save at work; a save at work keeps its files.
+TEST(FileLock, TheLeftoversOfKilledSavesAreRemovedWhenNoSaveIsAtWork) {
+  testsupport::TempDir dir;
+  const fs::path target = dir / "проект.hgw";
+  testsupport::WriteFileBytes(target, "проект");
+  testsupport::WriteFileBytes(platform::FileLock::LockPathOf(target.string()), "");
+  testsupport::WriteFileBytes(platform::TemporaryFileOf(target.string(), "Ab12Cd"), "cut off");
+  EXPECT_EQ(EntryCount(dir.Path()), 3);
+  {
+    const platform::FileLock atWork(target.string());
+    platform::RemoveLeftoversOf(target.string());
+    EXPECT_EQ(EntryCount(dir.Path()), 3);
+  }
+  testsupport::WriteFileBytes(platform::FileLock::LockPathOf(target.string()), "");
+  platform::RemoveLeftoversOf(target.string());
+  EXPECT_EQ(EntryCount(dir.Path()), 1);
+  EXPECT_EQ(FileBytes(target), "проект");
+}
+
+}  // namespace

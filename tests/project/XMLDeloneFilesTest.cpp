@@ -18,6 +18,7 @@
 #include "platform/FileLock.h"
 #include "project/FieldFileTestSupport.h"
 #include "project/ProjectTestSupport.h"
+#include "project/ReplaceHazards.h"
 #include "world/fields/DeloneGroup.h"
 
 namespace {
@@ -92,7 +93,9 @@ TEST_F(FieldFiles, TheDocumentHoldsTheThirtySevenElementsInOrderThenTheValuesChe
   EXPECT_NE(text.find("<ProjectFileName>/p/Квартал.hgw</ProjectFileName>"), std::string::npos);
   EXPECT_NE(text.find("<Comment>it\"s</Comment>"), std::string::npos);
   EXPECT_NE(text.find("<ValueNames>A;B;</ValueNames>"), std::string::npos);
-  EXPECT_NE(text.find("<ValuesFileName>" + Path("a.hgC") + "</ValuesFileName>"), std::string::npos);
+  // The files beside the field file are named relative to it; the project lies elsewhere.
+  EXPECT_NE(text.find("<FileName>a.hgd</FileName>"), std::string::npos);
+  EXPECT_NE(text.find("<ValuesFileName>a.hgC</ValuesFileName>"), std::string::npos);
   EXPECT_EQ(f->FileName, path);
   EXPECT_EQ(f->ProjectName, "Квартал");
   EXPECT_EQ(f->ValuesFileName, Path("a.hgC"));
@@ -239,6 +242,37 @@ TEST_F(FieldFiles, TheResaveWritesTheIsolineStylesAndClearsNeedResave) {
   EXPECT_NE(SectionOf(again, "IsolineVisualStyles").find("55"), std::string::npos);
 }
 
+// A field written again after its calculation (as «Пересчитать поле» does) names its own files and
+// its project, all in the project's folder, relative to that folder: a copy of the folder names
+// the copy's files, and its field read there keeps the copy's project and values.
+TEST_F(FieldFiles, AResavedFieldNamesTheFilesOfItsFolderRelativeToIt) {
+  const std::filesystem::path folder = dir / "проект";
+  std::filesystem::create_directories(folder);
+  TWorld world;
+  world.Name = "Квартал";
+  world.FileName = (folder / "Квартал.hgw").string();
+  testsupport::WriteFileBytes(world.FileName, WorldText(""));
+  auto f = SmallField("Фасад");
+  ASSERT_TRUE(Save(*f, world, (folder / "calc_Фасад.HGD").string()));
+  f->NeedResave = true;
+  ASSERT_TRUE(Resave(*f));
+  const std::string text = testsupport::FileBytes(folder / "calc_Фасад.HGD");
+  EXPECT_EQ(SectionOf(text, "FileName"), "<FileName>calc_Фасад.HGD</FileName>");
+  EXPECT_EQ(SectionOf(text, "ProjectFileName"), "<ProjectFileName>Квартал.hgw</ProjectFileName>");
+  EXPECT_EQ(SectionOf(text, "ValuesFileName"), "<ValuesFileName>calc_Фасад.HGC</ValuesFileName>");
+
+  const std::filesystem::path copy = dir / "копия";
+  std::filesystem::copy(folder, copy);
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  TWorld other;
+  const std::unique_ptr<TDelone> read = reader.ReadDeloneFile((copy / "calc_Фасад.HGD").string(), &other, true);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(reader.LastFieldValues, TFieldValuesRead::Complete);
+  EXPECT_EQ(read->ProjectFileName, (copy / "Квартал.hgw").string());
+  EXPECT_EQ(read->ValuesFileName, (copy / "calc_Фасад.HGC").string());
+}
+
 TEST_F(FieldFiles, AFailedResaveIsReportedAndKeepsNeedResave) {
   TWorld world;
   auto f = SmallField("x");
@@ -282,6 +316,37 @@ TEST_F(FieldFiles, SavingTheProjectRemovesTheFilesOfKilledFieldSavesWhenThePairI
     EXPECT_TRUE(std::filesystem::exists(field)) << c.label;
     EXPECT_FALSE(std::filesystem::exists(platform::FileLock::LockPathOf(field))) << c.label;
     for (const std::string& name : leftovers) std::filesystem::remove(name);
+  }
+}
+
+// A save killed while it wrote the project, its auto-save copy or a field's files leaves its lock
+// file and temporary files: any later save, of the project alone (its fields unchanged) or
+// automatic, removes all of them that no save at work holds.
+TEST_F(FieldFiles, AnySaveRemovesWhatKilledSavesLeftBesideTheProject) {
+  for (const bool autoSave : {false, true}) {
+    SCOPED_TRACE(autoSave ? "auto-save" : "the project alone");
+    const std::filesystem::path folder = dir / (autoSave ? "auto" : "alone");
+    std::filesystem::create_directories(folder);
+    TWorld world;
+    world.Name = "Квартал";
+    world.FileName = (folder / "Квартал.hgw").string();
+    testsupport::WriteFileBytes(world.FileName, WorldText(""));
+    const std::string field = (folder / "Карта.hgd").string();
+    auto f = SmallField("Карта");
+    ASSERT_TRUE(Save(*f, world, field));
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = &world;
+    ASSERT_NE(reader.LoadDeloneFromXML(field, &world, true), nullptr);
+    const int files = testsupport::EntryCount(folder);
+    for (const std::string& target :
+         {world.FileName, AutoSaveCopyOf(world.FileName), field, FieldValuesPath(field)}) {
+      testsupport::WriteFileBytes(platform::FileLock::LockPathOf(target), "");
+      testsupport::WriteFileBytes(platform::TemporaryFileOf(target, "Kill01"), "left by a killed save");
+    }
+    EXPECT_EQ(testsupport::EntryCount(folder), files + 8);
+    ASSERT_TRUE(reader.SaveWorldToXML(world.FileName, false, autoSave));
+    EXPECT_EQ(testsupport::EntryCount(folder), files);
   }
 }
 
