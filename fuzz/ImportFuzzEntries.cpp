@@ -63,9 +63,9 @@ void RunPlanImport(std::string_view input) {
     return std::optional(all);
   };
   if (!reader.LoadPlanFromXML(file.Path())) {
-    // A failure is always said; an import stopped on an error keeps what it built, which must
-    // still save and open.
-    ExpectTrue(!user.Service().Messages().empty(), "a plan import failed without a message");
+    // A failure is always said, by the notice the reader keeps for the command to tell; an import
+    // stopped on an error keeps what it built, which must still save and open.
+    ExpectTrue(!reader.Notices().empty(), "a plan import failed without a message");
   }
   ExpectSettled(ProjectTextOf(world), ReadProjectText, "an imported plan saved and read back");
 }

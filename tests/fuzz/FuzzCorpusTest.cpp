@@ -64,6 +64,18 @@ TEST_P(FuzzCorpusOfTarget, EveryInputPasses) {
   }
 }
 
+// The first input libFuzzer gives a target is the empty one: a target that fails on it fuzzes
+// nothing at all.
+TEST_P(FuzzCorpusOfTarget, TheEmptyInputPasses) {
+  const fuzzing::TFuzzEntry* entry = fuzzing::FindFuzzEntry(GetParam());
+  ASSERT_NE(entry, nullptr);
+  try {
+    entry->run({});
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+}
+
 std::vector<std::string> TargetNames() {
   std::vector<std::string> names;
   for (const fuzzing::TFuzzEntry& entry : fuzzing::FuzzEntries()) names.emplace_back(entry.name);
