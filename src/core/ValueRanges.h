@@ -35,6 +35,9 @@ struct TValueRange {
   static TValueRange LevelCut() { return {-1, 250, true, true}; }
   // Powers, gains and loss factors in times: nothing below 0.
   static TValueRange NonNegative() { return {0, kLargestRowValue, true, true}; }
+  // Counts of things a project holds (references, for example): whole numbers that no count of a
+  // project's objects exceeds, far from the end of a 32-bit integer.
+  static TValueRange Count() { return {0, kLargestRowValue, true, true}; }
   // A real that names no quantity with a range of its own (a coordinate among them).
   static TValueRange Any() { return {}; }
   static TValueRange Between(double min, double max) { return {min, max, true, true}; }

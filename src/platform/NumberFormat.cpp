@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -176,10 +178,8 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+bool IsXmlBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 }  // namespace
@@ -258,8 +258,18 @@ std::string FloatToStr(double value) {
 
 // ---- Text to numbers -----------------------------------------------------------------------------
 
-bool TryStrToFloat(std::string_view str, double& value) {
-  const std::string_view s = TrimBlanks(str);
+std::string_view TrimNumberBlanks(std::string_view text) {
+  while (!text.empty() && IsXmlBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsXmlBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+namespace {
+
+enum class TRealParse { Number, NoNumber, TooLarge };
+
+// The strict form of a real, blanks already taken away.
+TRealParse ParseReal(std::string_view s, double& value) {
   size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -271,34 +281,107 @@ bool TryStrToFloat(std::string_view str, double& value) {
     ++i;
     while (i < s.size() && IsDigit(s[i])) ++i, ++fractionDigits;
   }
-  if (integerDigits + fractionDigits == 0) return false;
+  if (integerDigits + fractionDigits == 0) return TRealParse::NoNumber;
   bool negativeExponent = false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativeExponent = s[i++] == '-';
     size_t expDigits = 0;
     while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) return false;
+    if (expDigits == 0) return TRealParse::NoNumber;
   }
-  if (i != s.size()) return false;
+  if (i != s.size()) return TRealParse::NoNumber;
   double parsed = 0;
   const char* first = s.data() + mantissaBegin;
   const char* last = s.data() + s.size();
   auto res = std::from_chars(first, last, parsed, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
     // from_chars reports both overflow and underflow; a value too small to hold is 0.
-    if (!negativeExponent) return false;
+    if (!negativeExponent) return TRealParse::TooLarge;
     parsed = 0;
   } else if (res.ec != std::errc() || res.ptr != last) {
-    return false;
+    return TRealParse::NoNumber;
   }
   value = negative ? -parsed : parsed;
+  return TRealParse::Number;
+}
+
+// The strict form, then once more with every "," read as the decimal point.
+TRealParse ParseTolerantReal(std::string_view s, double& value) {
+  const TRealParse strict = ParseReal(s, value);
+  if (strict != TRealParse::NoNumber || s.find(',') == std::string_view::npos) return strict;
+  std::string swapped(s);
+  std::replace(swapped.begin(), swapped.end(), ',', kDecimalSeparator);
+  return ParseReal(swapped, value);
+}
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// "nan", "inf" or "infinity" in any letter case, with an optional sign: what other programs write
+// for a real that is not finite.
+bool NamesNoFiniteReal(std::string_view s) {
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+  return EqualsAsciiNoCase(s, "nan") || EqualsAsciiNoCase(s, "inf") || EqualsAsciiNoCase(s, "infinity");
+}
+
+// Whether a real read as the largest one stands for a number beyond it, which it was rounded to.
+bool BeyondLargestReal(std::string_view s) {
+  std::string number(s);
+  std::replace(number.begin(), number.end(), ',', kDecimalSeparator);
+  if (!number.empty() && number.front() == '+') number.erase(0, 1);
+  long double value = 0;
+  const char* end = number.data() + number.size();
+  const auto [stop, error] = std::from_chars(number.data(), end, value);
+  return stop != end || error != std::errc() || std::fabs(value) > std::numeric_limits<double>::max();
+}
+
+}  // namespace
+
+TRealText ReadRealText(std::string_view text) {
+  const std::string_view s = TrimNumberBlanks(text);
+  if (s.empty()) return {TNumberVerdict::Empty, 0};
+  double value = 0;
+  switch (ParseTolerantReal(s, value)) {
+    case TRealParse::Number:
+      if (std::fabs(value) == std::numeric_limits<double>::max() && BeyondLargestReal(s))
+        return {TNumberVerdict::NotFinite, 0};
+      return {TNumberVerdict::Number, value};
+    case TRealParse::TooLarge:
+      return {TNumberVerdict::NotFinite, 0};
+    case TRealParse::NoNumber:
+      break;
+  }
+  return {NamesNoFiniteReal(s) ? TNumberVerdict::NotFinite : TNumberVerdict::NotANumber, 0};
+}
+
+TIntegerText ReadIntegerText(std::string_view text) {
+  const std::string_view s = TrimNumberBlanks(text);
+  if (s.empty()) return {TNumberVerdict::Empty, 0};
+  int value = 0;
+  if (TryStrToInt(s, value)) return {TNumberVerdict::Number, value};
+  // A whole decimal number beyond 32 bits is a number no integer property holds.
+  std::string_view digits = s;
+  if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+  const bool whole = !digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit);
+  return {whole ? TNumberVerdict::OutOfRange : TNumberVerdict::NotANumber, 0};
+}
+
+bool TryStrToFloat(std::string_view str, double& value) {
+  double parsed = 0;
+  if (ParseReal(TrimNumberBlanks(str), parsed) != TRealParse::Number) return false;
+  value = parsed;
   return true;
 }
 
 bool TryStrToInt(std::string_view str, int& value) {
-  std::string_view s = str;
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  std::string_view s = TrimNumberBlanks(str);
   bool negative = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
     negative = s.front() == '-';
@@ -334,48 +417,20 @@ int SafeStrToInt(std::string_view str) {
   return TryStrToInt(str, value) ? value : 0;
 }
 
-namespace {
-
-// The text once more with every "," read as the decimal point.
-bool TryWithCommaAsPoint(std::string_view str, double& value) {
-  if (str.find(',') == std::string_view::npos) return false;
-  std::string swapped(str);
-  std::replace(swapped.begin(), swapped.end(), ',', kDecimalSeparator);
-  return TryStrToFloat(swapped, value);
-}
-
-}  // namespace
-
 double SafeStrToFloat(std::string_view str) {
   double value = 0;
-  if (TryStrToFloat(str, value)) return value;
-  if (TryWithCommaAsPoint(str, value)) return value;
-  return 0;
+  return ParseTolerantReal(TrimNumberBlanks(str), value) == TRealParse::Number ? value : 0;
 }
 
 double CheckedStrToFloat(std::string_view str) {
   double value = 0;
-  if (TryStrToFloat(str, value)) return value;
+  if (ParseTolerantReal(TrimNumberBlanks(str), value) == TRealParse::Number) return value;
   if (str.empty()) throw EConvertError(kNotARealNumber);
-  if (TryWithCommaAsPoint(str, value)) return value;
   throw EConvertError("'" + std::string(str) + "' не является вещественным числом");
 }
-
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool SafeStrToBool(std::string_view str) {
   double number = 0;
   if (TryStrToFloat(str, number)) return number != 0;
-  return EqualsIgnoringCase(str, "true");
+  return EqualsAsciiNoCase(str, "true");
 }

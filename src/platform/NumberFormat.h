@@ -59,12 +59,44 @@ class EConvertError : public std::runtime_error {
 // The message of CheckedStrToFloat for an empty text.
 inline constexpr const char* kNotARealNumber = "Это не вещественное число!";
 
+// Blanks around a number are no part of it: spaces, tabs and line breaks, the white space of XML,
+// which an editor that indents a file puts around the number of an element.
+std::string_view TrimNumberBlanks(std::string_view text);
+
 // Strict conversion with "." as the decimal separator: optional blanks, an optional sign,
 // digits with an optional point (at least one digit), an optional exponent, optional blanks.
 bool TryStrToFloat(std::string_view str, double& value);
-// Strict integer conversion: optional leading blanks, an optional sign, decimal digits or a
-// hexadecimal number after "$" or "0x"; the value must fit into 32 bits.
+// Strict integer conversion: optional blanks, an optional sign, decimal digits or a hexadecimal
+// number after "$" or "0x", optional blanks; the value must fit into 32 bits.
 bool TryStrToInt(std::string_view str, int& value);
+
+// What a text holds as a number: one conversion gives both the value and whether it is one, for
+// every number read from a file or typed by a person, so that a check never passes a text the
+// conversion reads otherwise.
+enum class TNumberVerdict {
+  Number,
+  // Nothing but blanks: a value the text does not give.
+  Empty,
+  NotANumber,
+  // "nan", "inf", or a real beyond the largest one.
+  NotFinite,
+  // A whole number beyond the 32 bits of an integer.
+  OutOfRange,
+};
+struct TRealText {
+  TNumberVerdict verdict = TNumberVerdict::Empty;
+  double value = 0;
+};
+struct TIntegerText {
+  TNumberVerdict verdict = TNumberVerdict::Empty;
+  int value = 0;
+};
+// The tolerant conversion's reading (the strict form, then "," read as "."), blanks around the
+// number taken away: a lone or doubled sign, a sign apart from its digits, or any other text is
+// NotANumber. A value too small to hold is 0.
+TRealText ReadRealText(std::string_view text);
+// TryStrToInt's reading: "2.5" is NotANumber, "99999999999" OutOfRange.
+TIntegerText ReadIntegerText(std::string_view text);
 
 // The integer of the text, 0 when it is none.
 int SafeStrToInt(std::string_view str);

@@ -21,7 +21,7 @@ void ReadStackValues(XmlElement Node, TPointONDSource& stack) {
   stack.Name = TXMLReader::ReadByName(Node, "Name");
   stack.Visible = TXMLReader::ReadBool(Node, "visible");
   stack.Enabled = TXMLReader::ReadBool(Node, "Enabled");
-  stack.Position = TXMLReader::ReadXYZ(Node, "Position");
+  stack.Position = TXMLReader::ReadRequiredXYZ(Node, "Position");
   stack.SetSourceHeight(TXMLReader::ReadReal(Node, "SourceHeight"));
   stack.SetDiameter(TXMLReader::ReadReal(Node, "Diameter"));
   stack.SetStreamSpeed(TXMLReader::ReadReal(Node, "StreamSpeed"));
@@ -77,7 +77,7 @@ std::unique_ptr<TPointONDSource> TXMLReader::LoadPointONDSourceFromXML(XmlElemen
   } catch (...) {
     // The caller counts the element as dropped; the refused value is named here, while its
     // failure is still at hand.
-    NoteRefusedValue();
+    NoteRefusedValue(Node);
     return nullptr;
   }
 }
@@ -105,12 +105,12 @@ std::unique_ptr<TONDCalcPoint> TXMLReader::LoadONDCalcPointFromXML(XmlElement No
     point->Name = ReadByName(Node, "Name");
     point->Name2 = ReadByName(Node, "Name2");
     point->Visible = ReadBool(Node, "visible");
-    point->Position = ReadXYZ(Node, "Position");
+    point->Position = ReadRequiredXYZ(Node, "Position");
     return point;
   } catch (...) {
     // The caller counts the element as dropped; the refused value is named here, while its
     // failure is still at hand.
-    NoteRefusedValue();
+    NoteRefusedValue(Node);
     return nullptr;
   }
 }

@@ -35,6 +35,8 @@ namespace {
 // the schemes of the run.
 constexpr int kReliefColorSheme = 7;
 constexpr std::uint8_t kUpperLineEdge = 2;
+// The ground factor of a face a relief is given new (TFace::Gval).
+constexpr double kNewFaceGroundFactor = 1.0;
 constexpr std::uint8_t kLowerLineEdge = 1;
 
 int DefaultColorShemeOf(std::uint8_t tip) {
@@ -59,17 +61,13 @@ TSoundCalcParams CurrentAirOf(const TWorld& world) {
   return world.SoundCommander ? world.SoundCommander->SoundParams : TSoundCalcParams{};
 }
 
-// The mesh of a body read from its lists in one pass, each number read once, checked and kept.
-// Unchecked, the decoding of the geometry's texts reads a coordinate that is no number as 0 and
-// passes over an edge or face naming a vertex the body does not have, so a body read from such a
-// text would be written back changed. Each list is refused by its first item that is not what it
-// must be: coordinates within the bound of the inspector's rows, indexes naming a vertex (edges,
-// faces) or a face and a record (walls), ground factors from 0 to 1.
-//
-// The numbers kept are those the decoding (TBodyGeometry::Fill...) reads. Where it would read a
-// checked list otherwise (a piece its strict reading does not take though the check lets it pass,
-// such as "3 " for a vertex's kind or "0,5" for a ground factor, or text after the last ";" that
-// holds a ":"), that list is left to the decoding, so that such a body is built as it always was.
+// The mesh of a body read from its lists in one pass, each number read once, checked and kept,
+// by the conversion every stored number goes through (blanks and line breaks around a number
+// taken away, anything else that is no number refused). Each list is refused by its first item
+// that is not what it must be: coordinates within the bound of the inspector's rows, indexes
+// naming a vertex (edges, faces) or a face and a record (walls), ground factors from 0 to 1. An
+// item ends at its ";" or at the end of the list: what follows the last ";" is an item unless it
+// is blank.
 class TMeshReading {
  public:
   TMeshReading(XmlElement body, std::size_t wallRecords, TBodyGeometry& geometry)
@@ -78,134 +76,122 @@ class TMeshReading {
   void Run(bool relief) {
     const std::size_t vertices = ReadVerts();
     // A body without vertices cannot be built at all, which its own message says.
-    if (vertices == 0) {
-      DecodeUnchecked(relief);
-      return;
-    }
+    if (vertices == 0) return;
     ReadEdges(vertices);
     ReadWalls(ReadFaces(vertices));
-    if (relief)
-      ReadList("GVals", 1, geometry_.GVals, &TBodyGeometry::FillGvals, [this](const Pieces& p, double& g) {
-        return Real(p[0], TValueRange::Fraction(), g, TDecoding::Strict);
-      });
+    if (relief) ReadGroundFactors();
   }
 
  private:
   using Pieces = std::vector<std::string_view>;
-  // How the decoding reads a piece: strictly (a text it does not take ends the list's decoding, or
-  // stands as 1 for a ground factor) or tolerantly (as 0).
-  enum class TDecoding { Strict, Tolerant };
+
+  // A face's ground factor stands without the one stored: a refused one is filled in with a new
+  // face's.
+  void ReadGroundFactors() {
+    std::size_t index = 0;
+    ReadList("GVals", 1, geometry_.GVals, [&](const Pieces& p, double& g) {
+      std::string why = Real(p[0], TValueRange::Fraction(), g);
+      if (!why.empty() && TXMLReader::FillListItem(body_, "GVals", index, TrimNumberBlanks(p[0]), why,
+                                                  FloatToStr(kNewFaceGroundFactor))) {
+        g = kNewFaceGroundFactor;
+        why.clear();
+      }
+      ++index;
+      return why;
+    });
+  }
 
   std::size_t ReadVerts() {
-    return ReadList("Verts", 4, geometry_.Verts, &TBodyGeometry::FillVerts,
-                    [this](const Pieces& p, TGeometryVert& v) {
-                      std::string why = Real(p[0], TValueRange::Any(), v.p.x, TDecoding::Tolerant);
-                      if (why.empty()) why = Real(p[1], TValueRange::Any(), v.p.y, TDecoding::Tolerant);
-                      if (why.empty()) why = Real(p[2], TValueRange::Any(), v.p.z, TDecoding::Tolerant);
-                      return why.empty() ? Kind(p[3], v.tip, TDecoding::Strict) : why;
-                    });
+    return ReadList("Verts", 4, geometry_.Verts, [this](const Pieces& p, TGeometryVert& v) {
+      std::string why = Real(p[0], TValueRange::Any(), v.p.x);
+      if (why.empty()) why = Real(p[1], TValueRange::Any(), v.p.y);
+      if (why.empty()) why = Real(p[2], TValueRange::Any(), v.p.z);
+      return why.empty() ? Kind(p[3], v.tip) : why;
+    });
   }
 
   void ReadEdges(std::size_t vertices) {
-    ReadList("Edges", 3, geometry_.Edges, &TBodyGeometry::FillEdges, [&](const Pieces& p, TGeometryEdge& e) {
-      std::string why = Index(p[0], vertices, "вершины", e.nodes[0], TDecoding::Strict);
-      if (why.empty()) why = Index(p[1], vertices, "вершины", e.nodes[1], TDecoding::Strict);
-      return why.empty() ? Kind(p[2], e.tip, TDecoding::Strict) : why;
+    ReadList("Edges", 3, geometry_.Edges, [&](const Pieces& p, TGeometryEdge& e) {
+      std::string why = Index(p[0], vertices, "вершины", e.nodes[0]);
+      if (why.empty()) why = Index(p[1], vertices, "вершины", e.nodes[1]);
+      return why.empty() ? Kind(p[2], e.tip) : why;
     });
   }
 
   std::size_t ReadFaces(std::size_t vertices) {
-    return ReadList("Faces", 4, geometry_.Faces, &TBodyGeometry::FillFaces,
-                    [&](const Pieces& p, TGeometryFace& f) {
-                      std::string why;
-                      for (std::size_t i = 0; i < 3 && why.empty(); ++i)
-                        why = Index(p[i], vertices, "вершины", f.nodes[i], TDecoding::Strict);
-                      return why.empty() ? Kind(p[3], f.tip, TDecoding::Strict) : why;
-                    });
+    return ReadList("Faces", 4, geometry_.Faces, [&](const Pieces& p, TGeometryFace& f) {
+      std::string why;
+      for (std::size_t i = 0; i < 3 && why.empty(); ++i) why = Index(p[i], vertices, "вершины", f.nodes[i]);
+      return why.empty() ? Kind(p[3], f.tip) : why;
+    });
   }
 
   // A wall: its faces, its kind and the position of its record.
   void ReadWalls(std::size_t faces) {
-    ReadList("Walls", 0, geometry_.Walls, &TBodyGeometry::FillWalls, [&](const Pieces& p, TGeometryWall& w) {
+    ReadList("Walls", 0, geometry_.Walls, [&](const Pieces& p, TGeometryWall& w) {
       if (p.size() < 2) return std::string("нет номера записи свойств");
       w.faces.resize(p.size() - 2);
       for (std::size_t i = 0; i < w.faces.size(); ++i)
-        if (std::string why = Index(p[i], faces, "треугольника", w.faces[i], TDecoding::Tolerant);
-            !why.empty())
-          return why;
-      if (std::string why = Kind(p[p.size() - 2], w.tip, TDecoding::Tolerant); !why.empty()) return why;
-      return Integer(p.back(), 0, static_cast<long long>(wallRecords_) - 1, w.propsidx, TDecoding::Tolerant,
-                     "записи свойств стены");
+        if (std::string why = Index(p[i], faces, "треугольника", w.faces[i]); !why.empty()) return why;
+      if (std::string why = Kind(p[p.size() - 2], w.tip); !why.empty()) return why;
+      return Integer(p.back(), 0, static_cast<long long>(wallRecords_) - 1, w.propsidx, "записи свойств стены");
     });
-  }
-
-  // The lists after a list of vertices without an item, decoded as they stand.
-  void DecodeUnchecked(bool relief) {
-    geometry_.FillEdges(Text("Edges"));
-    geometry_.FillFaces(Text("Faces"));
-    geometry_.FillWalls(Text("Walls"));
-    if (relief) geometry_.FillGvals(Text("GVals"));
   }
 
   std::string_view Text(std::string_view name) const { return body_.FirstChild(name).Text(); }
 
-  // Reads the items of a list ("0:1:1;1:2:1;") into items, each split into its pieces and taken
-  // by read, which checks them and keeps their numbers; the text after the last ";" is no item.
-  // Width 0 takes any number of pieces. Gives the number of items.
+  // Reads the items of a list into items as the geometry's decoding splits it: numbers each ended
+  // by ":" or ";", width of them an item ("0:1:1;1:2:1;"); with width 0, an item is ended by ";"
+  // alone and holds any number of them. What follows the last separator is no part of the list.
+  // Each item is split into its pieces and taken by read, which checks them and keeps their
+  // numbers; an item that a ";" or the list's end cuts short of its width is refused. Gives the
+  // number of items.
   template <typename T, typename Read>
-  std::size_t ReadList(std::string_view name, std::size_t width, std::vector<T>& items,
-                       void (TBodyGeometry::*decode)(std::string_view), Read read) {
+  std::size_t ReadList(std::string_view name, std::size_t width, std::vector<T>& items, Read read) {
     const std::string_view whole = Text(name);
     items.clear();
     items.reserve(static_cast<std::size_t>(std::count(whole.begin(), whole.end(), ';')));
-    decodedOtherwise_ = false;
-    std::string_view rest = whole;
+    pieces_.clear();
     std::size_t index = 0;
-    for (std::size_t end = rest.find(';'); end != std::string_view::npos; end = rest.find(';'), ++index) {
-      const std::string_view item = rest.substr(0, end);
-      SplitPieces(item);
-      const std::string refusal = width != 0 && pieces_.size() != width
-                                      ? "нужно " + std::to_string(width) + " чисел через \":\""
-                                      : read(pieces_, items.emplace_back());
-      if (!refusal.empty()) TXMLReader::RefuseListItem(body_, name, index, item, refusal);
-      rest.remove_prefix(end + 1);
+    std::size_t itemStart = 0;
+    std::size_t pieceStart = 0;
+    const auto refuse = [&](std::size_t end, const std::string& why) {
+      TXMLReader::RefuseListItem(body_, name, index, TrimNumberBlanks(whole.substr(itemStart, end - itemStart)), why);
+    };
+    const std::string cutShort = "нужно " + std::to_string(width) + " чисел через \":\"";
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+      const char c = whole[at];
+      if (c != ':' && c != ';') continue;
+      pieces_.push_back(whole.substr(pieceStart, at - pieceStart));
+      pieceStart = at + 1;
+      const bool itemEnds = width == 0 ? c == ';' : pieces_.size() == width;
+      if (!itemEnds) {
+        if (c == ';') refuse(at, cutShort);
+        continue;
+      }
+      if (const std::string why = read(pieces_, items.emplace_back()); !why.empty()) refuse(at, why);
+      pieces_.clear();
+      itemStart = pieceStart;
+      ++index;
     }
-    if (decodedOtherwise_ || rest.find(':') != std::string_view::npos) (geometry_.*decode)(whole);
+    if (width != 0 && !pieces_.empty()) refuse(pieceStart - 1, cutShort);
     return index;
   }
 
-  void SplitPieces(std::string_view item) {
-    pieces_.clear();
-    for (std::size_t colon = item.find(':'); colon != std::string_view::npos; colon = item.find(':')) {
-      pieces_.push_back(item.substr(0, colon));
-      item.remove_prefix(colon + 1);
-    }
-    pieces_.push_back(item);
-  }
-
-  // Why a stored real is not taken, with the range it must lie in; empty when it is. value: the
-  // number as the tolerant reading gives it.
-  std::string Real(std::string_view text, const TValueRange& range, double& value, TDecoding decoding) {
-    // Nearly every stored number is read whole by the strict reading, well inside a double's reach:
-    // that number is what the check would take.
-    const bool strictlyRead = TryStrToFloat(text, value);
-    if (!strictlyRead || !(std::fabs(value) < std::numeric_limits<double>::max())) {
-      if (const char* why = TXMLReader::WhyNoStoredReal(text)) return why;
-      value = SafeStrToFloat(text);
-      if (!strictlyRead && decoding == TDecoding::Strict) decodedOtherwise_ = true;
-    }
+  // Why a stored real is not taken, with the range it must lie in; empty when it is.
+  static std::string Real(std::string_view text, const TValueRange& range, double& value) {
+    const TRealText read = ReadRealText(text);
+    if (const char* why = TXMLReader::WhyNoStoredReal(read)) return why;
+    value = read.value;
     return range.ValueRefusal(value);
   }
 
   // Why a stored integer is not a number from min to max (of: what it names); empty when it is.
-  // value: the number as the tolerant reading gives it.
-  std::string Integer(std::string_view text, long long min, long long max, int& value, TDecoding decoding,
-                      std::string_view of = {}) {
-    if (!TryStrToInt(text, value)) {
-      if (const char* why = TXMLReader::WhyNoStoredInteger(text)) return why;
-      value = 0;
-      if (decoding == TDecoding::Strict) decodedOtherwise_ = true;
-    }
+  static std::string Integer(std::string_view text, long long min, long long max, int& value,
+                             std::string_view of = {}) {
+    const TIntegerText read = ReadIntegerText(text);
+    if (const char* why = TXMLReader::WhyNoStoredInteger(read)) return why;
+    value = read.value;
     if (value >= min && value <= max) return {};
     if (!of.empty() && max < min) return "у тела нет " + std::string(of);
     return "нужен номер " + (of.empty() ? std::string() : std::string(of) + " ") + "от " +
@@ -213,14 +199,13 @@ class TMeshReading {
   }
 
   // A position in a list of that size.
-  std::string Index(std::string_view text, std::size_t size, std::string_view of, int& value,
-                    TDecoding decoding) {
-    return Integer(text, 0, static_cast<long long>(size) - 1, value, decoding, of);
+  static std::string Index(std::string_view text, std::size_t size, std::string_view of, int& value) {
+    return Integer(text, 0, static_cast<long long>(size) - 1, value, of);
   }
 
-  std::string Kind(std::string_view text, std::uint8_t& kind, TDecoding decoding) {
+  static std::string Kind(std::string_view text, std::uint8_t& kind) {
     int value = 0;
-    std::string why = Integer(text, 0, 255, value, decoding);
+    std::string why = Integer(text, 0, 255, value);
     kind = static_cast<std::uint8_t>(value);
     return why;
   }
@@ -229,8 +214,6 @@ class TMeshReading {
   std::size_t wallRecords_;
   TBodyGeometry& geometry_;
   Pieces pieces_;
-  // Set when the decoding reads a piece of the list being read otherwise than the check.
-  bool decodedOtherwise_ = false;
 };
 
 }  // namespace
@@ -241,7 +224,8 @@ bool TXMLReader::LoadBodyFromXML(XmlElement Node, bool slient) {
   if (Node.Name() != "Body") return false;
   std::unique_ptr<TBody> body;
   try {
-    body = std::make_unique<TBody>(ReadIntAs<std::uint8_t>(Node, "tip"));
+    // What kind of body it is decides all the rest: a body of no kind is left out.
+    body = std::make_unique<TBody>(ReadRequiredKind(Node, "tip"));
     TBody& b = *body;
     b.ParentWorld = CurWorld;
     b.GlobalGapProps.Assign(CurWorld->DefGapProps);
@@ -254,8 +238,16 @@ bool TXMLReader::LoadBodyFromXML(XmlElement Node, bool slient) {
     b.Prim = ReadByName(Node, "Prim");
     if (!slient) b.ColorShemeIDX = ColorShemeFromText(ReadByName(Node, "ColorShemeIDX"), b.BodyTip);
     b.Visible = ReadBool(Node, "visible");
-    // A relief or road has no height of its own: 0.
-    b.BodyHeight = ReadRealIn(Node, "BodyHeight", TValueRange::Length(), 0.0);
+    // A relief or road has no height of its own: 0. A refused height is taken from the body's
+    // own geometry once it stands (a building's is its extent upward), or its kind's default.
+    std::string heightRefused;
+    try {
+      const TRequired height;
+      b.BodyHeight = ReadRealIn(Node, "BodyHeight", TValueRange::Length(), 0.0);
+    } catch (const EBadStoredValue& refused) {
+      if (!FillsRefusedValues()) throw;
+      heightRefused = refused.what();
+    }
     b.GroupID = ReadIntOr(Node, "GroupID", -1);
     b.IndexInGroup = ReadIntOr(Node, "IndexInGroup", -1);
     // Zero stands for "the kind's look" in older files.
@@ -281,10 +273,14 @@ bool TXMLReader::LoadBodyFromXML(XmlElement Node, bool slient) {
     ReadLineBodyEdges(Node, b);
     if (Node.FirstChild("Floors").FirstChildElement()) ReadStoreys(Node.FirstChild("Floors"), b, slient);
     b.UpdateGeometry(true);
+    if (!heightRefused.empty())
+      NoteReplaced(heightRefused, (b.BodyTip == kBodyBuilding ? "взята высота по геометрии строения: "
+                                                              : std::string(kFilledIn)) +
+                                      FloatToStr(b.BodyHeight));
     CurWorld->AddBody(std::move(body), false);
     return true;
   } catch (...) {
-    NoteRefusedValue();
+    NoteRefusedValue(Node);
     return false;
   }
 }

@@ -34,8 +34,6 @@ bool TXMLReader::LoadBodiesGroupFromXML(XmlElement Node) {
   try {
     const int parentID = ReadIntOr(Node, "ParentID", 0);
     const std::string name = ReadByName(Node, "GroupName");
-    // A group's number is its position in the list, which the reading gives it again.
-    PassOver(Node, "GroupID");
     TWorld& world = *CurWorld;
     TBodiesGroup* group = nullptr;
     if (parentID == -1) {
@@ -49,6 +47,10 @@ bool TXMLReader::LoadBodiesGroupFromXML(XmlElement Node) {
       return true;
     }
     group->ParentWorld = CurWorld;
+    // A group's number is its position in the list, which the reading gives it again; the bodies
+    // name their group by it.
+    NoteRenumbered(Node, "GroupID", storedBodyGroupIds_, PositionOf(world.BodiesGroups, group), "группы",
+                   false);
     group->Visible = ReadBool(Node, "visible");
     group->SortType = ReadInt(Node, "sorttype");
     group->Sorted = ReadBool(Node, "sorted");
@@ -90,7 +92,7 @@ bool TXMLReader::LoadPLBodyFromXML(XmlElement Node) {
   if (Node.Name() != "PLBody") return false;
   try {
     auto line = std::make_unique<TPolyLineBody>();
-    line->PLBodyTip = ReadIntAs<std::uint8_t>(Node, "tip");
+    line->PLBodyTip = ReadRequiredKind(Node, "tip");
     line->ParentWorld = CurWorld;
     line->Visible = ReadBool(Node, "visible");
     const int parent = ReadIntOr(Node, "ParentBody", 0);
@@ -130,7 +132,7 @@ bool TXMLReader::LoadPLGBodyFromXML(XmlElement Node) {
   if (Node.Name() != "PLGBody") return false;
   try {
     auto area = std::make_unique<TPolygonBody>();
-    area->PLGBodyTip = ReadIntAs<std::uint8_t>(Node, "tip");
+    area->PLGBodyTip = ReadRequiredKind(Node, "tip");
     area->Name = ReadByName(Node, "Name");
     area->Visible = ReadBool(Node, "visible");
     area->Height = ReadReal(Node, "Height");

@@ -3,6 +3,7 @@
 #include "project/XMLData.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "core/NumberText.h"
 #include "noise/model/SoundValues.h"
 #include "platform/ErrorText.h"
+#include "project/ElementNames.h"
 #include "project/StoredPaths.h"
 
 using platform::XmlElement;
@@ -87,124 +89,105 @@ constexpr const char* kIntegerOutOfRange = "целое число вне пре�
 constexpr const char* kNoNumber = "это не число";
 constexpr const char* kNoInteger = "это не целое число";
 
-std::string_view WithoutBlanks(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  return text;
+// Why a stored real cannot be taken, or nullptr when it can (an empty text is a value the file
+// does not give).
+const char* WhyNoReal(const TRealText& read) {
+  switch (read.verdict) {
+    case TNumberVerdict::Number:
+    case TNumberVerdict::Empty:
+      return nullptr;
+    case TNumberVerdict::NotFinite:
+    case TNumberVerdict::OutOfRange:
+      return kNoFiniteNumber;
+    case TNumberVerdict::NotANumber:
+      break;
+  }
+  return kNoNumber;
 }
 
-// Whether the text is a number no real of the program holds: not a number, infinite, or beyond
-// the largest real. A value too small to hold is 0, as the tolerant conversion reads it.
-bool IsUnholdableReal(std::string_view text) {
-  std::string number(WithoutBlanks(text));
-  std::replace(number.begin(), number.end(), ',', '.');
-  if (number.empty()) return false;
-  const char* end = number.data() + number.size();
-  // Nearly every stored number is a real well inside a double's reach: read it so first, and
-  // only a number at or beyond the largest real, or not read whole, takes the longer reading.
-  double quick = 0;
-  const auto [quickStop, quickError] = std::from_chars(number.data(), end, quick);
-  if (quickStop == end && quickError == std::errc{} && std::fabs(quick) < std::numeric_limits<double>::max())
-    return false;
-  long double value = 0;
-  const auto [stop, error] = std::from_chars(number.data(), end, value);
-  if (stop != end) return false;
-  if (error == std::errc::result_out_of_range)
-    return number.find("e-") == std::string::npos && number.find("E-") == std::string::npos;
-  return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max();
+const char* WhyNoInteger(const TIntegerText& read) {
+  switch (read.verdict) {
+    case TNumberVerdict::Number:
+    case TNumberVerdict::Empty:
+      return nullptr;
+    case TNumberVerdict::OutOfRange:
+      return kIntegerOutOfRange;
+    case TNumberVerdict::NotFinite:
+    case TNumberVerdict::NotANumber:
+      break;
+  }
+  return kNoInteger;
 }
 
-// Whether the text, which is no number beyond a real's reach, is no number at all, with "." or ","
-// as the decimal point. An empty text is a value the file does not give and reads as 0.
-bool IsNoNumber(std::string_view text) {
-  std::string number(WithoutBlanks(text));
-  if (number.empty()) return false;
-  std::replace(number.begin(), number.end(), ',', '.');
-  double ignored = 0;
-  return !TryStrToFloat(number, ignored);
-}
+// A point's parts as TXYZ::FromString splits them: x before the first ":", y before the next one,
+// z the rest; a part the text does not give is 0.
+struct TPointText {
+  std::array<TRealText, 3> parts;
+  const char* Why() const {
+    for (const TRealText& part : parts)
+      if (const char* why = WhyNoReal(part)) return why;
+    return nullptr;
+  }
+  TXYZ Point() const { return MakeXYZ(parts[0].value, parts[1].value, parts[2].value); }
+};
 
-// Why a stored real cannot be taken, or nullptr when it can.
-const char* WhyNoReal(std::string_view text) {
-  if (IsUnholdableReal(text)) return kNoFiniteNumber;
-  if (IsNoNumber(text)) return kNoNumber;
-  return nullptr;
-}
-
-// Whether the text is a whole decimal number beyond the 32 bits of an integer property.
-bool IsUnholdableInteger(std::string_view text) {
-  const std::string_view number = WithoutBlanks(text);
-  if (number.empty()) return false;
-  long long value = 0;
-  const char* end = number.data() + number.size();
-  const auto [stop, error] = std::from_chars(number.data(), end, value);
-  if (stop != end) return false;
-  return error == std::errc::result_out_of_range || !std::in_range<int>(value);
-}
-
-// Whether a value of the tolerant conversion may stand for a text it could not read: it gives 0
-// for such a text (or the largest real, for a number just beyond it).
-bool MayBeUnread(double value) {
-  return value == 0 || std::fabs(value) == std::numeric_limits<double>::max();
-}
-
-// Why a stored integer cannot be taken, or nullptr when it can.
-const char* WhyNoInteger(std::string_view text) {
-  if (IsUnholdableInteger(text)) return kIntegerOutOfRange;
-  int ignored = 0;
-  const std::string_view number = WithoutBlanks(text);
-  if (!number.empty() && !TryStrToInt(number, ignored)) return kNoInteger;
-  return nullptr;
-}
-
-// Why a point's text cannot be taken, its parts as StrToXYZ splits them (x, y, and z the rest),
-// or nullptr when it can.
-const char* WhyNoPoint(std::string_view text) {
-  for (int part = 0; part < 2; ++part) {
+TPointText ReadPointText(std::string_view text) {
+  TPointText point;
+  for (std::size_t part = 0; part < 2; ++part) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) break;
-    if (const char* why = WhyNoReal(text.substr(0, colon))) return why;
+    point.parts[part] = ReadRealText(text.substr(0, colon));
     text.remove_prefix(colon + 1);
   }
-  return WhyNoReal(text);
+  point.parts[2] = ReadRealText(text);
+  return point;
 }
 
-constexpr const char* kNotRead = "элемент не прочитан";
-constexpr const char* kDocumentElementName = "World";
+// The reader of the project document being read on this thread, which fills refused values in;
+// none outside that reading and inside the reading of a value that cannot be filled in.
+thread_local TXMLReader* tFillingReader = nullptr;
 
-// An element as the person finds it: its name and, when it has one, the name it holds.
-std::string ElementOf(XmlElement element) {
-  for (std::string_view own : {"Name", "GroupName"}) {
-    const std::string_view name = element.FirstChild(own).Text();
-    if (!name.empty()) return std::string(element.Name()) + " \"" + std::string(name) + "\"";
-  }
-  return std::string(element.Name());
+// The name an object holds.
+std::string_view OwnNameOf(XmlElement element) {
+  for (std::string_view own : {"Name", "GroupName"})
+    if (const std::string_view name = element.FirstChild(own).Text(); !name.empty()) return name;
+  return {};
 }
 
-// The element a refused value belongs to, as the person finds it: the nearest element around
-// the value that has a name.
-std::string OwnerOf(XmlElement Node) {
-  for (XmlElement e = Node; !e.IsNull(); e = e.Parent()) {
-    const std::string_view name = e.FirstChild("Name").Text();
-    if (!name.empty()) return std::string(e.Name()) + " \"" + std::string(name) + "\"";
+bool IsNamed(XmlElement element) {
+  return !OwnNameOf(element).empty();
+}
+
+// The elements from below top down to element, each as the person finds it; empty when element is
+// top.
+std::string WhereBelow(XmlElement element, XmlElement top) {
+  std::vector<XmlElement> below;
+  for (XmlElement e = element; !e.IsNull() && e != top; e = e.Parent()) below.push_back(e);
+  std::string path;
+  for (auto e = below.rbegin(); e != below.rend(); ++e) {
+    if (!path.empty()) path += " / ";
+    path += IsNamed(*e) ? ObjectCaption(*e) : ElementCaption(e->Name(), e->Parent().Name());
   }
-  return std::string(Node.Name());
+  return path;
 }
 
 // Where an element lies, as the person finds it: the nearest element around it that has a name,
-// then the elements down to it ("World \"Квартал\" / SoundsGroups / SoundGroup").
-std::string PathTo(XmlElement element) {
-  std::vector<std::string_view> below;
+// then the elements down to it («проект «Квартал» (World) / группы источников шума (SoundsGroups) /
+// группа источников шума (SoundGroup)»).
+std::string Where(XmlElement element) {
   XmlElement named = element;
-  while (!named.Parent().IsNull() && ElementOf(named) == named.Name()) {
-    below.push_back(named.Name());
-    named = named.Parent();
-  }
-  std::string path = ElementOf(named);
-  for (auto name = below.rbegin(); name != below.rend(); ++name) path += " / " + std::string(*name);
-  return path;
+  while (!named.Parent().IsNull() && !IsNamed(named)) named = named.Parent();
+  const std::string below = WhereBelow(element, named);
+  return below.empty() ? ObjectCaption(named) : ObjectCaption(named) + " / " + below;
+}
+
+// A value of an element: «высота (BodyHeight) = «высокий» — это не число»; an item of a list
+// property with its position: «вершины (Verts) [0] = …».
+std::string ValueText(XmlElement owner, std::string_view name, std::string_view text, const std::string& why,
+                      std::optional<std::size_t> item = std::nullopt) {
+  std::string caption = ElementCaption(name, owner.Name());
+  if (item) caption += " [" + std::to_string(*item) + "]";
+  return caption + " = «" + std::string(text) + "» — " + why;
 }
 
 }  // namespace
@@ -218,11 +201,23 @@ std::string TXMLReader::ReadByName(XmlElement Node, std::string_view Name) {
 }
 
 int TXMLReader::ReadIntOr(XmlElement Node, std::string_view Name, int missing) {
-  return Node.FirstChild(Name).Text().empty() ? missing : ReadInt(Node, Name);
+  const TIntegerText read = ReadIntegerText(Node.FirstChild(Name).Text());
+  if (read.verdict == TNumberVerdict::Empty) return missing;
+  if (const char* why = WhyNoInteger(read)) {
+    RefuseOrFill(Node, Name, why, std::to_string(missing));
+    return missing;
+  }
+  return read.value;
 }
 
 double TXMLReader::ReadRealOr(XmlElement Node, std::string_view Name, double missing) {
-  return Node.FirstChild(Name).Text().empty() ? missing : ReadReal(Node, Name);
+  const TRealText read = ReadRealText(Node.FirstChild(Name).Text());
+  if (read.verdict == TNumberVerdict::Empty) return missing;
+  if (const char* why = WhyNoReal(read)) {
+    RefuseOrFill(Node, Name, why, FloatToStr(missing));
+    return missing;
+  }
+  return read.value;
 }
 
 std::string TXMLReader::ReadTag(XmlElement Node) {
@@ -236,37 +231,84 @@ std::string TXMLReader::Kill39(std::string_view SourceStr) {
 }
 
 double TXMLReader::ReadReal(XmlElement Node, std::string_view Name) {
-  const std::string_view text = Node.FirstChild(Name).Text();
-  const double value = SafeStrToFloat(text);
-  if (MayBeUnread(value))
-    if (const char* why = WhyNoReal(text)) RefuseValue(Node, Name, why);
-  return value;
+  return ReadRealOr(Node, Name, 0);
 }
 
 int TXMLReader::ReadInt(XmlElement Node, std::string_view Name) {
-  const std::string_view text = Node.FirstChild(Name).Text();
-  // Blanks around the digits are read past, as they are around a real.
-  const int value = SafeStrToInt(WithoutBlanks(text));
-  // A text that is no integer, or one beyond 32 bits, converts to 0: only then is the text
-  // looked at again.
-  if (value == 0)
-    if (const char* why = WhyNoInteger(text)) RefuseValue(Node, Name, why);
-  return value;
+  return ReadIntOr(Node, Name, 0);
+}
+
+TXMLReader::TRequired::TRequired() : outer_(tFillingReader) {
+  tFillingReader = nullptr;
+}
+
+TXMLReader::TRequired::~TRequired() {
+  tFillingReader = outer_;
+}
+
+TXMLReader::TFilling::TFilling(TXMLReader& reader) : outer_(tFillingReader) {
+  tFillingReader = &reader;
+}
+
+TXMLReader::TFilling::~TFilling() {
+  tFillingReader = outer_;
+}
+
+TXYZ TXMLReader::ReadRequiredXYZ(XmlElement Node, std::string_view Name) {
+  const TRequired place;
+  return ReadXYZ(Node, Name);
+}
+
+std::uint8_t TXMLReader::ReadRequiredKind(XmlElement Node, std::string_view Name) {
+  const TRequired kind;
+  return ReadIntAs<std::uint8_t>(Node, Name);
+}
+
+bool TXMLReader::FillsRefusedValues() {
+  return tFillingReader != nullptr;
+}
+
+void TXMLReader::RefuseOrFill(XmlElement Node, std::string_view Name, const std::string& why,
+                              const std::string& standIn) {
+  if (tFillingReader == nullptr) RefuseValue(Node, Name, why);
+  tFillingReader->NoteReplaced(StoredValue(Node, Name, why), std::string(kFilledIn) + standIn);
+}
+
+bool TXMLReader::FillListItem(XmlElement Node, std::string_view Name, std::size_t item, std::string_view text,
+                              const std::string& why, const std::string& standIn) {
+  if (tFillingReader == nullptr) return false;
+  tFillingReader->NoteReplaced(Where(Node) + ": " + ValueText(Node, Name, text, why, item),
+                               std::string(kFilledIn) + standIn);
+  return true;
+}
+
+std::string TXMLReader::ValueWithin(XmlElement Node, std::string_view Name, const std::string& why) {
+  return ValueText(Node, Name, Node.FirstChild(Name).Text(), why);
+}
+
+std::string TXMLReader::MissingElement(XmlElement parent, std::string_view name) {
+  return Where(parent) + ": нет элемента " + ElementCaption(name, parent.Name());
 }
 
 std::string TXMLReader::StoredValue(XmlElement Node, std::string_view Name, const std::string& why) {
-  return OwnerOf(Node) + ": \"" + std::string(Name) + "\" = \"" + std::string(Node.FirstChild(Name).Text()) +
-         "\" - " + why;
+  return Where(Node) + ": " + ValueWithin(Node, Name, why);
 }
+
+EBadStoredValue::EBadStoredValue(XmlElement owner, const std::string& value)
+    : std::runtime_error(Where(owner) + ": " + value), owner_(owner), value_(value) {}
 
 void TXMLReader::RefuseListItem(XmlElement Node, std::string_view Name, std::size_t item,
                                 std::string_view text, const std::string& why) {
-  throw EBadStoredValue(OwnerOf(Node) + ": \"" + std::string(Name) + "\" [" + std::to_string(item) +
-                        "] = \"" + std::string(text) + "\" - " + why);
+  throw EBadStoredValue(Node, ValueText(Node, Name, text, why, item));
 }
 
 void TXMLReader::RefuseValue(XmlElement Node, std::string_view Name, const std::string& why) {
-  throw EBadStoredValue(StoredValue(Node, Name, why));
+  throw EBadStoredValue(Node, ValueWithin(Node, Name, why));
+}
+
+std::string TXMLReader::LeftOut(XmlElement dropped, XmlElement owner, const std::string& value) {
+  const std::string below = WhereBelow(owner, dropped);
+  return Where(dropped) + " " + std::string(LeftOutWords(dropped)) + ": " + (below.empty() ? value : below + ": " + value);
 }
 
 void TXMLReader::CountDropped(XmlElement dropped, int count) {
@@ -274,21 +316,24 @@ void TXMLReader::CountDropped(XmlElement dropped, int count) {
   // What it holds was left with it: it is named as dropped, not as unknown.
   PassOverWhole(dropped);
   // Named already where the element's reader handled its failure, or by the value refused now.
-  const bool named = NoteRefusedValue() || dropNamed_;
+  const bool named = NoteRefusedValue(dropped) || dropNamed_;
   dropNamed_ = false;
   if (named) return;
-  std::string entry = (dropped ? ElementOf(dropped) : std::string(kDocumentElementName)) + ": " + kNotRead;
+  // None: the reading of the document itself stopped.
+  const XmlElement element = dropped ? dropped : AcXML->DocumentElement();
+  std::string entry = element ? Where(element) + " " + std::string(LeftOutWords(element))
+                              : std::string("проект не загружен");
   if (std::current_exception()) entry += " (" + platform::CurrentErrorText() + ")";
   losses_.refused.push_back(std::move(entry));
 }
 
-bool TXMLReader::NoteRefusedValue() {
+bool TXMLReader::NoteRefusedValue(XmlElement dropped) {
   const std::exception_ptr handled = std::current_exception();
   if (!handled) return false;
   try {
     std::rethrow_exception(handled);
   } catch (const EBadStoredValue& refused) {
-    losses_.refused.emplace_back(refused.what());
+    losses_.refused.push_back(dropped ? LeftOut(dropped, refused.Owner(), refused.Value()) : refused.what());
     dropNamed_ = true;
     return true;
   } catch (...) {
@@ -304,17 +349,33 @@ void TXMLReader::NoteReplaced(const std::string& what, std::string_view done) {
 
 void TXMLReader::ReadOrKeep(const std::function<void()>& read, std::string_view kept) {
   try {
+    const TRequired whole;
     read();
   } catch (const EBadStoredValue& refused) {
     NoteReplaced(refused.what(), kept);
   }
 }
 
+void TXMLReader::NoteRenumbered(XmlElement Node, std::string_view name, std::map<int, std::string>& stored,
+                                int given, std::string_view whose, bool onlyTwice) {
+  const TIntegerText read = ReadIntegerText(Node.FirstChild(name).Text());
+  if (read.verdict != TNumberVerdict::Number) return;
+  const std::string own(OwnNameOf(Node));
+  const auto [earlier, first] = stored.emplace(read.value, own);
+  std::string why;
+  if (!first) {
+    why = "этот номер уже есть у " + std::string(whose) + (earlier->second.empty() ? "" : " «" + earlier->second + "»");
+  } else if (!onlyTwice && read.value != given) {
+    why = "номер не совпадает с местом в списке";
+  }
+  if (!why.empty()) NoteReplaced(StoredValue(Node, name, why), "дан номер " + std::to_string(given));
+}
+
 void TXMLReader::NoteUnknownElements(const platform::XmlReadJournal& journal, XmlElement root) {
   for (const XmlElement element : journal.PassedOver(root)) {
-    std::string entry = PathTo(element.Parent()) + ": \"" + std::string(element.Name()) + "\"";
+    std::string entry = Where(element.Parent()) + ": " + ElementCaption(element.Name(), element.Parent().Name());
     // A text is shown as a value is; an element holding elements is named alone.
-    if (!element.FirstChildElement()) entry += " = \"" + std::string(element.Text()) + "\"";
+    if (!element.FirstChildElement()) entry += " = «" + std::string(element.Text()) + "»";
     losses_.unknown.push_back(std::move(entry));
     ++dropped_;
   }
@@ -322,20 +383,31 @@ void TXMLReader::NoteUnknownElements(const platform::XmlReadJournal& journal, Xm
 
 double TXMLReader::ReadRealIn(XmlElement Node, std::string_view Name, const TValueRange& range,
                               std::optional<double> unset) {
-  const double value = ReadReal(Node, Name);
+  const double filled = unset.value_or(0);
+  const double value = ReadRealOr(Node, Name, filled);
   if (unset && value == *unset) return value;
-  if (const std::string why = range.ValueRefusal(value); !why.empty()) RefuseValue(Node, Name, why);
+  if (const std::string why = range.ValueRefusal(value); !why.empty()) {
+    RefuseOrFill(Node, Name, why, FloatToStr(filled));
+    return filled;
+  }
   return value;
 }
 
-const char* TXMLReader::WhyNoStoredReal(std::string_view text) {
-  if (WithoutBlanks(text).empty()) return kNoNumber;
-  return WhyNoReal(text);
+int TXMLReader::ReadIntIn(XmlElement Node, std::string_view Name, const TValueRange& range, int filled) {
+  const int value = ReadIntOr(Node, Name, filled);
+  if (const std::string why = range.ValueRefusal(value); !why.empty()) {
+    RefuseOrFill(Node, Name, why, std::to_string(filled));
+    return filled;
+  }
+  return value;
 }
 
-const char* TXMLReader::WhyNoStoredInteger(std::string_view text) {
-  if (WithoutBlanks(text).empty()) return kNoInteger;
-  return WhyNoInteger(text);
+const char* TXMLReader::WhyNoStoredReal(const TRealText& read) {
+  return read.verdict == TNumberVerdict::Empty ? kNoNumber : WhyNoReal(read);
+}
+
+const char* TXMLReader::WhyNoStoredInteger(const TIntegerText& read) {
+  return read.verdict == TNumberVerdict::Empty ? kNoInteger : WhyNoInteger(read);
 }
 
 bool TXMLReader::ReadBool(XmlElement Node, std::string_view Name) {
@@ -343,11 +415,12 @@ bool TXMLReader::ReadBool(XmlElement Node, std::string_view Name) {
 }
 
 TXYZ TXMLReader::ReadXYZ(XmlElement Node, std::string_view Name) {
-  const std::string_view text = Node.FirstChild(Name).Text();
-  const TXYZ point = StrToXYZ(text);
-  if (MayBeUnread(point.x) || MayBeUnread(point.y) || MayBeUnread(point.z))
-    if (const char* why = WhyNoPoint(text)) RefuseValue(Node, Name, why);
-  return point;
+  const TPointText read = ReadPointText(Node.FirstChild(Name).Text());
+  if (const char* why = read.Why()) {
+    RefuseOrFill(Node, Name, why, TXYZ{}.ToString());
+    return TXYZ{};
+  }
+  return read.Point();
 }
 
 void TXMLReader::AddReal(XmlElement RootNode, std::string_view name, double val) {

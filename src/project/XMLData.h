@@ -55,6 +55,7 @@
 #include <iosfwd>
 #include <memory>
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,7 @@
 #include "core/GeometryTypes.h"
 #include "core/ValueRanges.h"
 #include "noise/model/AcousticProps.h"
+#include "platform/NumberFormat.h"
 #include "platform/SideFiles.h"
 #include "platform/XmlDocument.h"
 #include "world/bodies/PropertyRecords.h"
@@ -123,6 +125,8 @@ inline constexpr const char* kFieldNoFileNameEnd =
     "\".  Выберите поле в окне \"Указатель\" и нажмите кнопку \"Сохранить расчётную карту\"";
 inline constexpr const char* kFieldNoFileNameResaveEnd =
     "\"/.  Выберите поле в окне \"Указатель\" и нажмите кнопку \"Сохранить расчётную карту\"";
+// What the message of a refused value says stands in its place, followed by that value.
+inline constexpr const char* kFilledIn = "взято значение по умолчанию: ";
 // Followed by the body's name.
 inline constexpr const char* kBodyNotBuilt = "Не удалось собрать объект из файла!\n\rНазвание: ";
 
@@ -144,7 +148,16 @@ struct TRealArray {
 // (TXMLReader::RefusedValues); a value it took in its place would be written back changed.
 class EBadStoredValue : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // value: the value as the person finds it within its element, its name in Russian and in the
+  // file («высота (BodyHeight) = «высокий» — это не число»); what() names the element too.
+  EBadStoredValue(platform::XmlElement owner, const std::string& value);
+  // The element that holds the value.
+  platform::XmlElement Owner() const { return owner_; }
+  const std::string& Value() const { return value_; }
+
+ private:
+  platform::XmlElement owner_;
+  std::string value_;
 };
 
 // What a reading could not take as the file holds it, each entry naming the element, the value as
@@ -251,10 +264,12 @@ class TXMLReader {
   // The text with every apostrophe replaced by a double quote (free texts are written so).
   static std::string Kill39(std::string_view SourceStr);
 
-  // Typed properties: the text of the first child of that name through the tolerant converters
-  // (0, false or the zero point for what cannot be read). A number no field of the program holds
-  // (not a number, infinite, beyond the largest real, an integer beyond 32 bits) is refused:
-  // EBadStoredValue.
+  // Typed properties: the text of the first child of that name through the conversion every
+  // number read goes through (platform/NumberFormat.h: blanks and line breaks around the number
+  // taken away); a missing element gives 0, false or the zero point. A number no field of the
+  // program holds (not a number, infinite, beyond the largest real, an integer beyond 32 bits, or
+  // outside the range of its quantity) is refused: while a project document is read it is filled
+  // in where its element stands without it (TRequired), else EBadStoredValue.
   static double ReadReal(platform::XmlElement Node, std::string_view Name);
   static int ReadInt(platform::XmlElement Node, std::string_view Name);
   static bool ReadBool(platform::XmlElement Node, std::string_view Name);
@@ -264,25 +279,67 @@ class TXMLReader {
   static int ReadIntOr(platform::XmlElement Node, std::string_view Name, int missing);
   // A real property within the range of the quantity it holds (the table the inspector's rows
   // take theirs from): a number outside is refused as one no field holds is. unset: the value a
-  // new object has before anyone gives it one, taken although the range leaves it out.
+  // new object has before anyone gives it one, taken although the range leaves it out (and the
+  // value filled in for a refused one; else 0).
   static double ReadRealIn(platform::XmlElement Node, std::string_view Name, const TValueRange& range,
                            std::optional<double> unset = std::nullopt);
+  // An integer property within a range of the table (a count, for example).
+  static int ReadIntIn(platform::XmlElement Node, std::string_view Name, const TValueRange& range, int filled = 0);
   // An integer property kept in a narrower type: a value beyond the type's range is refused.
   template <typename T>
   static T ReadIntAs(platform::XmlElement Node, std::string_view Name) {
     const int value = ReadInt(Node, Name);
-    if (!std::in_range<T>(value))
-      RefuseValue(Node, Name,
-                  "целое число вне пределов от " + std::to_string(+std::numeric_limits<T>::min()) + " до " +
-                      std::to_string(+std::numeric_limits<T>::max()));
-    return static_cast<T>(value);
+    if (std::in_range<T>(value)) return static_cast<T>(value);
+    RefuseOrFill(Node, Name,
+                 "целое число вне пределов от " + std::to_string(+std::numeric_limits<T>::min()) + " до " +
+                     std::to_string(+std::numeric_limits<T>::max()),
+                 "0");
+    return T{};
   }
-  // Why a stored number's text is not taken ("это не число", "это не конечное число", an integer
-  // beyond 32 bits); nullptr when it is one. An empty text is no number here.
-  static const char* WhyNoStoredReal(std::string_view text);
-  static const char* WhyNoStoredInteger(std::string_view text);
+
+  // While a project document is read, a refused value is filled in: the element keeps the value its
+  // absent element gives (or another the reader names), and the reading names the value refused
+  // and what stands in its place (Losses().replaced), so that one value costs that value only.
+  // The values an element cannot stand without (where it is, what kind of thing it is, its mesh)
+  // are read within a TRequired scope: refused, they leave the element out, and the reading says
+  // so. Outside the reading of a project document every refused value is EBadStoredValue.
+  class TRequired {
+   public:
+    TRequired();
+    ~TRequired();
+    TRequired(const TRequired&) = delete;
+    TRequired& operator=(const TRequired&) = delete;
+
+   private:
+    TXMLReader* outer_;
+  };
+  // A point its element cannot stand without (where it is), and a kind that decides what the
+  // element is: read within a TRequired scope.
+  static TXYZ ReadRequiredXYZ(platform::XmlElement Node, std::string_view Name);
+  static std::uint8_t ReadRequiredKind(platform::XmlElement Node, std::string_view Name);
+  // Whether refused values are filled in now (the reading of a project document, outside a
+  // TRequired scope).
+  static bool FillsRefusedValues();
+  // Fills the refused value in, naming it with the text of what stands in its place, where the
+  // reading fills refused values in; else throws EBadStoredValue.
+  static void RefuseOrFill(platform::XmlElement Node, std::string_view Name, const std::string& why,
+                           const std::string& standIn);
+  // The same for one item of a list property: true (the caller keeps standIn) when filled in, false
+  // when the item is refused.
+  static bool FillListItem(platform::XmlElement Node, std::string_view Name, std::size_t item, std::string_view text,
+                           const std::string& why, const std::string& standIn);
+
+  // Why a stored number's reading is not taken ("это не число", "это не конечное число", an
+  // integer beyond 32 bits); nullptr when it is one. An empty text is no number here.
+  static const char* WhyNoStoredReal(const TRealText& read);
+  static const char* WhyNoStoredInteger(const TIntegerText& read);
   // The property's text named with the element it belongs to and why it is not taken as stored.
   static std::string StoredValue(platform::XmlElement Node, std::string_view Name, const std::string& why);
+  // An element the parent does not hold: «проект «Квартал» (World): нет элемента параметры
+  // расчёта шума (SoundParams)».
+  static std::string MissingElement(platform::XmlElement parent, std::string_view name);
+  // The same without the element: «высота (BodyHeight) = «высокий» — это не число».
+  static std::string ValueWithin(platform::XmlElement Node, std::string_view Name, const std::string& why);
   // Throws EBadStoredValue naming one item of a list property (counted from 0, as the file's
   // references count), its text, the element and why.
   [[noreturn]] static void RefuseListItem(platform::XmlElement Node, std::string_view Name, std::size_t item,
@@ -707,8 +764,11 @@ class TXMLReader {
   int dropped_ = 0;
   TReadLosses losses_;
   // Keeps the text of the EBadStoredValue being handled, if that is what is being handled; false
-  // when it is not.
-  bool NoteRefusedValue();
+  // when it is not. dropped: the element left out for it, which the text names as not loaded.
+  bool NoteRefusedValue(platform::XmlElement dropped = {});
+  // The element left out for a value refused in owner (the element itself or one inside it):
+  // «строение «Дом 1» (Body) не загружено: вершины (Verts [0]) = «nan:…» — это не конечное число».
+  static std::string LeftOut(platform::XmlElement dropped, platform::XmlElement owner, const std::string& value);
   // Set when the failure of the element being dropped was named where it was handled: the
   // count that follows names nothing more.
   bool dropNamed_ = false;
@@ -730,11 +790,30 @@ class TXMLReader {
   std::vector<TBody*> fileBodies_;
   std::vector<TPolyLineBody*> fileLines_;
   std::vector<TPolygonBody*> fileAreas_;
+  // Makes this reader the one that fills refused values in, for as long as it lives.
+  class TFilling {
+   public:
+    explicit TFilling(TXMLReader& reader);
+    ~TFilling();
+    TFilling(const TFilling&) = delete;
+    TFilling& operator=(const TFilling&) = delete;
+
+   private:
+    TXMLReader* outer_;
+  };
   // Set while a stream is read: it records no notice of any kind.
   bool messagesOff_ = false;
   std::vector<std::string> notices_;
   // Records a notice for the caller to tell (none while a stream is read).
   void AddNotice(std::string notice);
+  // The stored numbers of the points and body groups read so far, each with the name of the
+  // object that holds it: a number stored twice is given anew, and the person is told.
+  std::map<int, std::string> storedPointIndexes_;
+  std::map<int, std::string> storedBodyGroupIds_;
+  // Names a stored number (GroupID, Index) that the reading gave anew: held by an earlier object,
+  // or not the position the object takes.
+  void NoteRenumbered(platform::XmlElement Node, std::string_view name, std::map<int, std::string>& stored,
+                      int given, std::string_view whose, bool onlyTwice);
   // Current list position of every position of the file's "Sources"; empty when it has none.
   std::vector<int> sourceIndexMap_;
   bool hasSourceIndexMap_ = false;

@@ -168,7 +168,7 @@ void TXMLReader::WriteInsolationSection(XmlElement root) {
 std::unique_ptr<TPointAntenna> TXMLReader::LoadPointAntennaFromXML(XmlElement Node) {
   if (Node.Name() != "Antenna") return nullptr;
   try {
-    auto antenna = std::make_unique<TPointAntenna>(ReadXYZ(Node, "Position"));
+    auto antenna = std::make_unique<TPointAntenna>(ReadRequiredXYZ(Node, "Position"));
     antenna->Visible = ReadBool(Node, "visible");
     antenna->Name = ReadByName(Node, "Name");
     antenna->Direction = ReadXYZ(Node, "Direction");
@@ -196,7 +196,7 @@ std::unique_ptr<TPointAntenna> TXMLReader::LoadPointAntennaFromXML(XmlElement No
   } catch (...) {
     // The caller counts the element as dropped; the refused value is named here, while its
     // failure is still at hand.
-    NoteRefusedValue();
+    NoteRefusedValue(Node);
     return nullptr;
   }
 }
@@ -233,12 +233,12 @@ std::unique_ptr<TEmiCalcPoint> TXMLReader::LoadEmiCalcPointFromXML(XmlElement No
     auto point = std::make_unique<TEmiCalcPoint>();
     point->Visible = ReadBool(Node, "visible");
     point->Name = ReadByName(Node, "Name");
-    point->Position = ReadXYZ(Node, "Position");
+    point->Position = ReadRequiredXYZ(Node, "Position");
     return point;
   } catch (...) {
     // The caller counts the element as dropped; the refused value is named here, while its
     // failure is still at hand.
-    NoteRefusedValue();
+    NoteRefusedValue(Node);
     return nullptr;
   }
 }

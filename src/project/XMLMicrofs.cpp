@@ -71,7 +71,7 @@ bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node, const std::vector<TBody*>
     mic->IndexInGroup = ReadIntOr(Node, "IndexInGroup", -1);
     ReadMicrofParents(Node, *mic);
     mic->KeepParentBody = ReadBool(Node, "KeepParentBody");
-    mic->ParentNormal = ReadXYZ(Node, "ParentNormal");
+    mic->ParentNormal = ReadRequiredXYZ(Node, "ParentNormal");
     mic->ParentDeltaShift = ReadRealIn(Node, "ParentDeltaShift", TValueRange::Offset());
     // A window never sized keeps 0: its area gives its size when the point is placed.
     mic->GapWidth = ReadRealIn(Node, "GapWidth", TValueRange::Length(), 0.0);
@@ -80,13 +80,16 @@ bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node, const std::vector<TBody*>
     // A group the file does not hold (its groups lost or never written) files the point into the
     // root group, which a save then stores: the person is told.
     const bool grouped = ItemAt(commander.MicrofGroups, mic->GroupID) != nullptr;
-    commander.AddMicrofToList(std::move(mic));
+    TMicrofObj* added = commander.AddMicrofToList(std::move(mic));
+    // Points are numbered in reading order (a number left free by a point deleted is given again):
+    // only a number two points hold is told.
+    NoteRenumbered(Node, "Index", storedPointIndexes_, added->Index, "точки", true);
     if (!grouped && !commander.MicrofGroups.empty())
       NoteReplaced(StoredValue(Node, "GroupID", "нет такой группы расчётных точек"),
                    "точка отнесена к группе \"" + commander.MicrofGroups.front()->GroupName + "\"");
     return true;
   } catch (...) {
-    NoteRefusedValue();
+    NoteRefusedValue(Node);
     // No list may keep the point that is freed here.
     if (mic->ParentRoom != nullptr) ListRemoveAll(mic->ParentRoom->Microfs, mic.get());
     if (mic->ParentBody != nullptr) ListRemoveAll(mic->ParentBody->LinkedMicrofs, mic.get());
@@ -98,7 +101,7 @@ void TXMLReader::ReadMicrofValues(XmlElement Node, TMicrofObj& mic) {
   mic.Name = ReadByName(Node, "Name");
   mic.Comment = ReadByName(Node, "Comment");
   mic.Index = ReadInt(Node, "Index");
-  mic.Coord = ReadXYZ(Node, "Coord");
+  mic.Coord = ReadRequiredXYZ(Node, "Coord");
   mic.Visible = ReadBool(Node, "Visible");
   mic.Tip = ReadInt(Node, "Tip");
   mic.FlatTip = ReadInt(Node, "FlatTip");
@@ -294,7 +297,7 @@ bool TXMLReader::LoadMicrofsFromXML(XmlElement Node) {
       mic->Bpom = ReadReal(item, "Bpom");
       mic->Kdif = ReadReal(item, "Kdif");
       mic->Vpom = ReadReal(item, "Vpom");
-      mic->TerrainG = ReadReal(item, "SurfaceG");
+      mic->TerrainG = ReadRealIn(item, "SurfaceG", TValueRange::Fraction());
       mic->Visible = true;
       mic->GroupID = 0;
       commander.AddMicrofToList(std::move(mic));

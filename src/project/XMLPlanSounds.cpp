@@ -125,7 +125,7 @@ void TXMLReader::ImportPlanSound(XmlElement Node) {
     snd->Teta = data.Teta;
     data.Fi = ReadReal(Node, "Fi");
     snd->Fi = data.Fi;
-    snd->TerrainG = ReadReal(Node, "SurfaceG");
+    snd->TerrainG = ReadRealIn(Node, "SurfaceG", TValueRange::Fraction());
     data.TimeTip = ReadInt(Node, "TimeTip");
     data.isPulse = ReadBool(Node, "isPulse");
     snd->Disabled = false;
@@ -282,13 +282,13 @@ void TXMLReader::ReadPlanRoad(XmlElement Node, TSoundObj& snd) {
   TNRoad& road = data.Road;
   snd.GeomTip = kSoundLine;
   road.RoadName = ReadByName(Node, "RoadName");
-  road.RoadWidth = ReadReal(Node, "RoadWidth");
+  road.RoadWidth = ReadRealIn(Node, "RoadWidth", TValueRange::Length(), 0.0);
   road.RowsCount = ReadIntAs<std::uint8_t>(Node, "RowsCount");
   road.CalcLa = ReadBool(Node, "CalcLa");
   road.Na = ReadReal(Node, "Na");
   road.NaNight = road.Na;
   road.Va = ReadReal(Node, "Va");
-  road.RazdWidth = ReadReal(Node, "RazdWidth");
+  road.RazdWidth = ReadRealIn(Node, "RazdWidth", TValueRange::Offset());
   road.RoadTip = ReadInt(Node, "RoadTip");
   switch (road.RoadTip) {
     case kRoadTipMotorway:

@@ -349,10 +349,10 @@ void TXMLReader::ReadRoad(XmlElement Node, TSoundObj& snd) {
   road.SoundHeight = ReadReal(Node, "SoundHeight");
   road.RoadTip = ReadInt(Node, "RoadTip");
   road.NaNight = ReadReal(Node, "NaNight");
-  road.La = ReadReal(Node, "La");
-  road.LaNight = ReadReal(Node, "LaNight");
-  road.Lmax = ReadReal(Node, "Lmax");
-  road.LmaxNight = ReadReal(Node, "LmaxNight");
+  road.La = ReadRealIn(Node, "La", TValueRange::Level());
+  road.LaNight = ReadRealIn(Node, "LaNight", TValueRange::Level());
+  road.Lmax = ReadRealIn(Node, "Lmax", TValueRange::Level());
+  road.LmaxNight = ReadRealIn(Node, "LmaxNight", TValueRange::Level());
   road.ShiftFromAxisLine = ReadReal(Node, "ShiftFromAxisLine");
   road.useODM = ReadBool(Node, "useODM");
   road.VaForN = ReadReal(Node, "VaForN");

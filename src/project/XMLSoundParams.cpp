@@ -51,14 +51,13 @@ bool Has(XmlElement node, std::string_view name) {
 }
 
 double RealOr(XmlElement node, std::string_view name, double fallback) {
-  const std::string_view text = TextOf(node, name);
-  return text.empty() ? fallback : SafeStrToFloat(text);
+  return TXMLReader::ReadRealOr(node, name, fallback);
 }
 
 // A limit that -1 switches off: off when its element is missing, else the stored value within the
 // range the calculation parameters sheet takes for it, -1 included.
 double LimitIn(XmlElement node, std::string_view name, const TValueRange& range) {
-  return TextOf(node, name).empty() ? kLimitOff : TXMLReader::ReadRealIn(node, name, range, kLimitOff);
+  return TrimNumberBlanks(TextOf(node, name)).empty() ? kLimitOff : TXMLReader::ReadRealIn(node, name, range, kLimitOff);
 }
 
 bool BoolOr(XmlElement node, std::string_view name, bool fallback) {
@@ -67,8 +66,7 @@ bool BoolOr(XmlElement node, std::string_view name, bool fallback) {
 }
 
 int IntOr(XmlElement node, std::string_view name, int fallback) {
-  const std::string_view text = TextOf(node, name);
-  return text.empty() ? fallback : SafeStrToInt(text);
+  return TXMLReader::ReadIntOr(node, name, fallback);
 }
 
 void ReadBands(XmlElement node, std::string_view name, TSoundVals& vals) {
@@ -189,17 +187,23 @@ void TXMLReader::SaveSoundParams(XmlElement RootNode, const TSoundCalcParams& Pa
 
 void TXMLReader::ReadSourcesSection(XmlElement root) {
   const XmlElement sources = root.FirstChild("Sources");
-  if (!sources) return;
   TSourceList& list = CurWorld->SoundCommander->SourcesList;
-  list.SetDefaultSourceName(ReadByName(sources, "DefaultSourceName"));
-  // A file that names its default source with the empty text holds that source's own row first,
-  // without a name, as the writer writes it: the row is the default source's, not a loss.
-  const bool unnamedDefault = sources.FirstChild("DefaultSourceName") && list.DefaultSourceName().empty();
   // A list made without the reference database holds none of its sources: the file's database
   // sources are then kept as they were read, so that the references to them keep their places
   // and a save writes them back unchanged. With the database they are its own and listed.
   bool databaseListed = false;
   for (int i = 0; i < list.Count() && !databaseListed; ++i) databaseListed = list.Item(i)->isDefault;
+  if (!sources) {
+    // The reference database's sources stand in the list, which a save then writes.
+    if (databaseListed)
+      NoteReplaced(MissingElement(root, "Sources"),
+                   "взяты источники данных справочника (" + std::to_string(list.Count()) + ")");
+    return;
+  }
+  list.SetDefaultSourceName(ReadByName(sources, "DefaultSourceName"));
+  // A file that names its default source with the empty text holds that source's own row first,
+  // without a name, as the writer writes it: the row is the default source's, not a loss.
+  const bool unnamedDefault = sources.FirstChild("DefaultSourceName") && list.DefaultSourceName().empty();
   std::vector<std::string> fileNames;
   for (XmlElement child : sources.Children()) {
     if (unnamedDefault && fileNames.empty() && IsRowWithoutName(child) && list.Item(0) != nullptr) {
@@ -260,7 +264,7 @@ void TXMLReader::ReadSourceRow(XmlElement Node, TSourceObj& source) {
   source.isDefault = false;
   source.ShortName = ReadByName(Node, "ShortName");
   source.WebLink = ReadByName(Node, "WebLink");
-  source.LinksCount = ReadInt(Node, "LinksCount");
+  source.LinksCount = ReadIntIn(Node, "LinksCount", TValueRange::Count());
   source.MakeSubSourcesFromString(ReadByName(Node, "SubSources"));
 }
 

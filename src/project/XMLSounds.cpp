@@ -91,10 +91,11 @@ bool TXMLReader::LoadSoundObjFromXML(XmlElement Node, bool slient) {
     PassOver(Node, "Disabled");
     snd->Disabled = false;
     snd->Index = ReadInt(Node, "Index");
-    snd->GeomTip = ReadIntAs<std::uint8_t>(Node, "GeomTip");
+    // The kind of the geometry decides how it is read: a source of no kind is left out.
+    snd->GeomTip = ReadRequiredKind(Node, "GeomTip");
     snd->RestoreGeometry(CurrentObjectPositionText(snd->GeomTip, ReadByName(Node, "Geometry")));
     if (snd->Geometry == nullptr) {
-      losses_.refused.push_back(StoredValue(Node, "Geometry", "нет такого объекта"));
+      losses_.refused.push_back(LeftOut(Node, Node, ValueWithin(Node, "Geometry", "нет такого объекта")));
       dropNamed_ = true;
       if (!slient)
         AddNotice("Не удалось загрузить источник шума: " + snd->Name +
@@ -113,7 +114,7 @@ bool TXMLReader::LoadSoundObjFromXML(XmlElement Node, bool slient) {
     CurWorld->SoundCommander->AddSoundToList(std::move(snd));
     return true;
   } catch (...) {
-    NoteRefusedValue();
+    NoteRefusedValue(Node);
     // No list may keep the source that is freed here.
     if (snd->ParentBody != nullptr) ListRemoveAll(snd->ParentBody->LinkedSounds, snd.get());
     return false;
@@ -132,9 +133,10 @@ void TXMLReader::ReadSoundValues(XmlElement Node, TSoundObj& snd) {
   snd.KeepParentBody = ReadBool(Node, "KeepParentBody");
   snd.LineLwEquation = ReadInt(Node, "LineLwEquation");
   snd.isComplexSound = ReadBool(Node, "isComplexSound");
-  snd.ComplexPoint = ReadXYZ(Node, "ComplexPoint");
-  snd.ParentPoint = ReadXYZ(Node, "ParentPoint");
-  snd.ParentNormal = ReadXYZ(Node, "ParentNormal");
+  // Where a source stands on a facade or wall: it cannot stand without.
+  snd.ComplexPoint = ReadRequiredXYZ(Node, "ComplexPoint");
+  snd.ParentPoint = ReadRequiredXYZ(Node, "ParentPoint");
+  snd.ParentNormal = ReadRequiredXYZ(Node, "ParentNormal");
   snd.ParentDeltaShift = ReadReal(Node, "ParentDeltaShift");
   snd.isSoundChannel = ReadBool(Node, "isSoundChannel");
   snd.ComplexSurface = ReadReal(Node, "ComplexSurface");

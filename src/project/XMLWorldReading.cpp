@@ -63,6 +63,7 @@ TWorldReadStatus TXMLReader::LoadWorldFromXML(const std::string& fName) {
   bool outerGuardFired = false;
   {
     platform::XmlReadJournal journal;
+    const TFilling filling(*this);
     try {
       ReadWorldDocument(root, TReadMode::ProjectFile);
     } catch (...) {
@@ -92,6 +93,7 @@ bool TXMLReader::LoadWorldFromStream(std::stringstream& stream) {
     return false;
   }
   bool outerGuardFired = false;
+  const TFilling filling(*this);
   try {
     ReadWorldDocument(root, TReadMode::Stream);
   } catch (...) {
@@ -291,7 +293,11 @@ void TXMLReader::ReadRastersAndDrawings(XmlElement root) {
 
 void TXMLReader::ReadSoundParamsSection(XmlElement root) {
   const XmlElement soundParams = root.FirstChild("SoundParams");
-  if (!soundParams) return;
+  // The commander keeps its own parameters, which a save then writes: the person is told.
+  if (!soundParams) {
+    NoteReplaced(MissingElement(root, "SoundParams"), "взяты параметры расчёта по умолчанию");
+    return;
+  }
   TSoundCommander& commander = *CurWorld->SoundCommander;
   // Read over the current parameters, so that what an older file does not hold keeps its value.
   TSoundCalcParams params = commander.SoundParams;

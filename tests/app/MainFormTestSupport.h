@@ -29,6 +29,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "project/ProjectTestSupport.h"
 #include "support/ModalDialogs.h"
 #include "support/Patience.h"
 #include "support/ReferenceListsGuard.h"
@@ -186,9 +187,15 @@ class MainFormFixture {
   }
 
   // A small project of its own, written by the program (no fields).
+  // A small project as the program saves one: a file without calculation parameters or data
+  // sources is read with losses, so the elements get those a new world saves unless they hold
+  // their own.
   std::string WriteSmallProject(const std::string& stem, const std::string& elements = "<Name>Малый</Name>") {
     const fs::path target = projects / (stem + ".hgw");
-    WriteText(target, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<World>" + elements + "</World>\n");
+    std::string all = elements;
+    for (const char* section : {"SoundParams", "Sources"})
+      if (all.find("<" + std::string(section)) == std::string::npos) all += projecttest::NewWorldSection(section);
+    WriteText(target, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<World>" + all + "</World>\n");
     return target.string();
   }
 

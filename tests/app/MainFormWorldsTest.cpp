@@ -70,7 +70,8 @@ TEST_F(MainFormWorlds, APartialReadNamesTheValuesItRefused) {
       "bad", "<Name>P</Name><Microfs><Microf><Name>РТ 7</Name><Coord>nan:0:1.5</Coord></Microf></Microfs>");
   ASSERT_TRUE(form->OpenWorld(project));
   EXPECT_EQ(Messages().back(), std::string(kPartialReadWarning) + "\n\r" + kRefusedValuesHeading +
-                                   "\n\rMicrof \"РТ 7\": \"Coord\" = \"nan:0:1.5\" - это не конечное число");
+                                   "\n\rрасчётная точка «РТ 7» (Microf) не загружена: координаты (Coord) = «nan:0:1.5» — "
+                                   "это не конечное число");
   EXPECT_TRUE(form->ActiveWorld->ReadIncomplete);
   const std::vector<std::string> many(kRefusedValuesShown + 3, "x");
   const std::string message = PartialReadMessage(many);
@@ -107,7 +108,8 @@ TEST_F(MainFormWorlds, AFailedReadOpensNoWorldAndAPartialOneOpensUnsaved) {
   const std::string partial = WriteSmallProject("partial", "<Name>P</Name><Sources><Source><Name></Name></Source></Sources>");
   const std::string before = ReadText(partial);
   ASSERT_TRUE(form->OpenWorld(partial));
-  EXPECT_EQ(Messages().back(), PartialReadMessage({"Source: элемент не прочитан"}));
+  EXPECT_EQ(Messages().back(),
+            PartialReadMessage({"проект «P» (World) / источники данных (Sources) / источник данных (Source) не загружен"}));
   TWorld* world = form->ActiveWorld;
   ASSERT_NE(world, nullptr);
   EXPECT_FALSE(world->Saved);

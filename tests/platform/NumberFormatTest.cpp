@@ -139,7 +139,10 @@ TEST(NumberFormat, StrictRealConversion) {
       {".", false, 0},      {"-", false, 0},         {"1,5", false, 0},    {"abc", false, 0},
       {"1e", false, 0},     {"1e+", false, 0},       {"--1", false, 0},    {"+-1", false, 0},
       {"1 2", false, 0},    {"inf", false, 0},       {"nan", false, 0},    {"0x10", false, 0},
-      {"1e400", false, 0},  {"\t1", false, 0},       {"1.2.3", false, 0},  {"12a", false, 0},
+      {"1e400", false, 0},  {"\t1", true, 1},        {"1.2.3", false, 0},  {"12a", false, 0},
+      // The white space of XML around a number is no part of it; a sign apart from its digits is no
+      // number.
+      {"\n    3\n  ", true, 3}, {"5\r\n", true, 5}, {"+", false, 0}, {"+ 5", false, 0}, {"++5", false, 0},
   };
   for (const auto& c : cases) {
     double value = -99;
@@ -185,7 +188,10 @@ TEST(NumberFormat, IntegerConversion) {
   } cases[] = {
       {"42", 42},
       {" 42", 42},
-      {"42 ", 0},
+      {"42 ", 42},
+      {"\t42\n", 42},
+      {"+ 7", 0},
+      {"++7", 0},
       {"+7", 7},
       {"-2147483648", -2147483648},
       {"2147483647", 2147483647},

@@ -66,6 +66,24 @@ inline std::string FirstDifference(const std::string& a, const std::string& b) {
   return "line " + std::to_string(line) + ": " + lineAt(a) + " | " + lineAt(b);
 }
 
+// An element of the document a new world writes: every project the program writes holds its
+// calculation parameters and (with the reference database) its data sources.
+inline std::string NewWorldSection(const std::string& name) {
+  static const std::string document = [] {
+    TWorld world;
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = &world;
+    EXPECT_TRUE(reader.SaveWorldToXMLDoc(doc));
+    return doc.SaveToString();
+  }();
+  return SectionOf(document, name);
+}
+
+inline std::string NewWorldSoundParams() {
+  return NewWorldSection("SoundParams");
+}
+
 class ProjectFileTest : public ::testing::Test {
  protected:
   ProjectFileTest() {
@@ -94,9 +112,18 @@ class ProjectFileTest : public ::testing::Test {
     return status;
   }
 
+  // A file without calculation parameters is read with losses (the commander's own stand in their
+  // place): the texts of the tests about other elements get the parameters a new world saves, as
+  // every file the program writes holds them. ReadTextAsIs reads the text as given.
   TWorldReadStatus ReadText(TWorld& world, const std::string& elements, const std::string& name = "p.hgw") {
+    const bool withParameters = elements.find("<SoundParams") != std::string::npos;
+    return ReadTextAsIs(world, withParameters ? elements : elements + NewWorldSoundParams(), name);
+  }
+  TWorldReadStatus ReadTextAsIs(TWorld& world, const std::string& elements, const std::string& name = "p.hgw") {
     return Read(world, WriteProject(name, WorldText(elements)));
   }
+
+
 
   // The document SaveWorldToXMLDoc builds, as text.
   static std::string DocumentText(TWorld& world) {

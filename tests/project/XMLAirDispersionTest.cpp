@@ -122,7 +122,7 @@ TEST_F(AirDispersionElements, AnItemOfAnotherKindIsDroppedAndTheRestRead) {
 
 // A stack, substance or point holding a number no field holds is dropped, counted and named with
 // the value's text, like the elements of every other section; the rest of the section is read.
-TEST_F(AirDispersionElements, AValueNoFieldHoldsRefusesItsElementByName) {
+TEST_F(AirDispersionElements, AValueNoFieldHoldsIsNamedAndCostsWhatCannotStandWithoutIt) {
   const auto stack = [](const Fields& own, const std::string& substance = "") {
     // A value given here comes first, which is the one the reader takes.
     Fields all = own;
@@ -136,28 +136,33 @@ TEST_F(AirDispersionElements, AValueNoFieldHoldsRefusesItsElementByName) {
     std::string label;
     std::string points;
     std::string stacks;
-    std::string refused;
+    bool leftOut;  // the element, else the value filled in
+    std::string entry;
   };
   const std::vector<Case> cases = {
-      {"stack height not a number", point("0:0:2"), stack({{"SourceHeight", "nan"}}),
-       "ONDSource \"Труба\": \"SourceHeight\" = \"nan\" - это не конечное число"},
-      {"stack position beyond the largest real", point("0:0:2"), stack({{"Position", "1e400:2:0"}}),
-       "ONDSource \"Труба\": \"Position\" = \"1e400:2:0\" - это не конечное число"},
+      {"stack height not a number", point("0:0:2"), stack({{"SourceHeight", "nan"}}), false,
+       "источник выбросов «Труба» (ONDSource): высота источника выбросов (SourceHeight) = «nan» — это не конечное "
+       "число; взято значение по умолчанию: 0"},
+      {"stack position beyond the largest real", point("0:0:2"), stack({{"Position", "1e400:2:0"}}), true,
+       "источник выбросов «Труба» (ONDSource) не загружен: положение (Position) = «1e400:2:0» — это не конечное "
+       "число"},
       {"substance's class beyond 32 bits", point("0:0:2"),
-       stack({}, Element("Ingredient", {{"Name", "Сажа"}, {"DangClass", "99999999999"}})),
-       "Ingredient \"Сажа\": \"DangClass\" = \"99999999999\" - целое число вне пределов от -2147483648 до "
-       "2147483647"},
-      {"point position infinite", point("0:-inf:2"), stack({}),
-       "ONDCalcPoint \"Школа\": \"Position\" = \"0:-inf:2\" - это не конечное число"},
+       stack({}, Element("Ingredient", {{"Name", "Сажа"}, {"DangClass", "99999999999"}})), false,
+       "вещество «Сажа» (Ingredient): класс опасности (DangClass) = «99999999999» — целое число вне пределов от "
+       "-2147483648 до 2147483647; взято значение по умолчанию: 0"},
+      {"point position infinite", point("0:-inf:2"), stack({}), true,
+       "точка расчёта рассеивания «Школа» (ONDCalcPoint) не загружена: положение (Position) = «0:-inf:2» — это не "
+       "конечное число"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     TWorld world;
     const std::string section = "<Ond><ONDCalcPoints>" + c.points + point("5:5:2") + "</ONDCalcPoints><ONDSources>" +
                                 c.stacks + stack({}) + "</ONDSources></Ond>";
-    EXPECT_EQ(ReadText(world, section), TWorldReadStatus::Partial) << c.label;
-    EXPECT_EQ(lastDropped, 1) << c.label;
-    EXPECT_EQ(lastRefused, std::vector<std::string>{c.refused}) << c.label;
-    EXPECT_EQ(world.ONDManager->CalcPointsCount() + world.ONDManager->SourcesCount(), 3) << c.label;
+    EXPECT_EQ(ReadText(world, section), TWorldReadStatus::Partial);
+    EXPECT_EQ(lastDropped, 1);
+    EXPECT_EQ(c.leftOut ? lastLosses.refused : lastLosses.replaced, std::vector<std::string>{c.entry});
+    EXPECT_EQ(world.ONDManager->CalcPointsCount() + world.ONDManager->SourcesCount(), c.leftOut ? 3 : 4);
   }
 }
 

@@ -178,6 +178,39 @@ TEST_F(BodyElements, ABodyThatCannotBeBuiltLeavesAnEmptyPlaceAndAMessage) {
   EXPECT_TRUE(world.ReadIncomplete);
 }
 
+// A height that is not a number costs the height only: a building stands with the height of its
+// own geometry, a screen with its kind's default, each named; the heights written over lines read
+// as they stand.
+TEST_F(BodyElements, ARefusedHeightIsTakenFromTheBodysGeometry) {
+  struct Case {
+    std::uint8_t tip;
+    const char* height;
+    double read;
+    const char* entry;  // none: read as it stands
+  };
+  for (const Case& c : {Case{kBodyBuilding, "высокий", 6,
+                             "строение «Дом» (Body): высота (BodyHeight) = «высокий» — это не число; взята высота по "
+                             "геометрии строения: 6"},
+                        Case{kBodyBuilding, "+", 6,
+                             "строение «Дом» (Body): высота (BodyHeight) = «+» — это не число; взята высота по "
+                             "геометрии строения: 6"},
+                        Case{kBodyScreen, "++4", 0,
+                             "экран «Дом» (Body): высота (BodyHeight) = «++4» — это не число; взято значение по "
+                             "умолчанию: 0"},
+                        Case{kBodyScreen, "\n        4\n      ", 4, nullptr}}) {
+    SCOPED_TRACE(c.height);
+    TWorld world;
+    const std::string element = WithElement(BuildingElement(c.tip), "BodyHeight", c.height);
+    const TBody* body = ReadOneBody(world, element);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->Name, "Дом");
+    EXPECT_EQ(body->BodyHeight, c.read);
+    EXPECT_EQ(world.ReadIncomplete, c.entry != nullptr);
+    EXPECT_TRUE(lastLosses.refused.empty());
+    if (c.entry != nullptr) EXPECT_EQ(lastLosses.replaced, std::vector<std::string>{c.entry});
+  }
+}
+
 // A body "Дом" of that kind with its mesh lists replaced (the writer's single facade record kept);
 // GVals is added when given.
 class MeshLists : public BodyElements {
@@ -230,54 +263,56 @@ TEST_F(MeshLists, EachListRefusesTheBodyByItsFirstBadItem) {
   };
   const std::vector<Case> cases = {
       {"a vertex of three numbers", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:1;10:0:0;10:10:0:1;"; },
-       R"("Verts" [1] = "10:0:0" - нужно 4 чисел через ":")"},
+       "вершины (Verts) [1] = «10:0:0» — нужно 4 чисел через \":\""},
       {"a word for a coordinate", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:1;10:abc:0:1;10:10:0:1;"; },
-       R"("Verts" [1] = "10:abc:0:1" - это не число)"},
+       "вершины (Verts) [1] = «10:abc:0:1» — это не число"},
       {"an empty coordinate", kBodyBuilding, [](TLists& l) { l.verts = "0::0:1;10:0:0:1;10:10:0:1;"; },
-       R"("Verts" [0] = "0::0:1" - это не число)"},
+       "вершины (Verts) [0] = «0::0:1» — это не число"},
       {"a coordinate beyond the largest real", kBodyBuilding,
        [](TLists& l) { l.verts = "0:0:0:1;10:0:0:1;10:10:-1e999:1;"; },
-       R"("Verts" [2] = "10:10:-1e999:1" - это не конечное число)"},
+       "вершины (Verts) [2] = «10:10:-1e999:1» — это не конечное число"},
       {"a coordinate beyond the rows' bound", kBodyBuilding,
        [](TLists& l) { l.verts = "0:0:0:1;2e9:0:0:1;10:10:0:1;"; },
-       R"("Verts" [1] = "2e9:0:0:1" - нужно число от -1000000000 до 1000000000)"},
+       "вершины (Verts) [1] = «2e9:0:0:1» — нужно число от -1000000000 до 1000000000"},
       {"a vertex kind 256", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:256;10:0:0:1;"; },
-       R"("Verts" [0] = "0:0:0:256" - нужен номер от 0 до 255)"},
+       "вершины (Verts) [0] = «0:0:0:256» — нужен номер от 0 до 255"},
       {"a vertex kind that is a word", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:1;10:0:0:x;"; },
-       R"("Verts" [1] = "10:0:0:x" - это не целое число)"},
+       "вершины (Verts) [1] = «10:0:0:x» — это не целое число"},
       {"a vertex kind beyond 32 bits", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:4294967296;"; },
-       R"("Verts" [0] = "0:0:0:4294967296" - целое число вне пределов от -2147483648 до 2147483647)"},
+       "вершины (Verts) [0] = «0:0:0:4294967296» — целое число вне пределов от -2147483648 до 2147483647"},
       {"an edge naming vertex 4 of four", kBodyBuilding, [](TLists& l) { l.edges = "0:1:1;1:4:1;2:3:1;"; },
-       R"("Edges" [1] = "1:4:1" - нужен номер вершины от 0 до 3)"},
+       "рёбра (Edges) [1] = «1:4:1» — нужен номер вершины от 0 до 3"},
       {"the first of two bad edges", kBodyBuilding, [](TLists& l) { l.edges = "0:1:1;0:-1:1;9:0:1;"; },
-       R"("Edges" [1] = "0:-1:1" - нужен номер вершины от 0 до 3)"},
+       "рёбра (Edges) [1] = «0:-1:1» — нужен номер вершины от 0 до 3"},
       {"an edge kind -1", kBodyBuilding, [](TLists& l) { l.edges = "0:1:1;1:2:-1;"; },
-       R"("Edges" [1] = "1:2:-1" - нужен номер от 0 до 255)"},
+       "рёбра (Edges) [1] = «1:2:-1» — нужен номер от 0 до 255"},
       {"a face of three numbers", kBodyBuilding, [](TLists& l) { l.faces = "0:1:2;0:2:3:0;"; },
-       R"("Faces" [0] = "0:1:2" - нужно 4 чисел через ":")"},
+       "треугольники (Faces) [0] = «0:1:2» — нужно 4 чисел через \":\""},
       {"a face naming vertex 7", kBodyBuilding, [](TLists& l) { l.faces = "0:1:2:0;0:2:7:0;"; },
-       R"("Faces" [1] = "0:2:7:0" - нужен номер вершины от 0 до 3)"},
+       "треугольники (Faces) [1] = «0:2:7:0» — нужен номер вершины от 0 до 3"},
       {"a wall without its record", kBodyBuilding, [](TLists& l) { l.walls = "0;"; },
-       R"("Walls" [0] = "0" - нет номера записи свойств)"},
+       "стены (Walls) [0] = «0» — нет номера записи свойств"},
       {"a wall naming face 2 of two", kBodyBuilding, [](TLists& l) { l.walls = "0:1:0:0;0:2:0:0;"; },
-       R"("Walls" [1] = "0:2:0:0" - нужен номер треугольника от 0 до 1)"},
+       "стены (Walls) [1] = «0:2:0:0» — нужен номер треугольника от 0 до 1"},
       {"a wall kind 300", kBodyBuilding, [](TLists& l) { l.walls = "0:1:300:0;"; },
-       R"("Walls" [0] = "0:1:300:0" - нужен номер от 0 до 255)"},
+       "стены (Walls) [0] = «0:1:300:0» — нужен номер от 0 до 255"},
       {"a wall naming record 1 of one", kBodyBuilding, [](TLists& l) { l.walls = "0:1:0:1;"; },
-       R"("Walls" [0] = "0:1:0:1" - нужен номер записи свойств стены от 0 до 0)"},
+       "стены (Walls) [0] = «0:1:0:1» — нужен номер записи свойств стены от 0 до 0"},
       {"a wall of a body without records", kBodyBuilding, [](TLists&) {},
-       R"("Walls" [0] = "0:1:0:0" - у тела нет записи свойств стены)", false},
-      {"a ground factor 1.5", kBodyRelief, [](TLists& l) { l.gvals = "0.5;1.5;"; },
-       R"("GVals" [1] = "1.5" - нужно число от 0 до 1)"},
-      {"a ground factor that is a word", kBodyRelief, [](TLists& l) { l.gvals = "abc;0.5;"; },
-       R"("GVals" [0] = "abc" - это не число)"},
+       "стены (Walls) [0] = «0:1:0:0» — у тела нет записи свойств стены", false},
+      {"a vertex with doubled signs", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:1;10:--5:0:1;"; },
+       "вершины (Verts) [1] = «10:--5:0:1» — это не число"},
+      {"a vertex with a sign apart", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:1;+ 10:0:0:1;"; },
+       "вершины (Verts) [1] = «+ 10:0:0:1» — это не число"},
+      {"half a vertex after the last one", kBodyBuilding,
+       [](TLists& l) { l.verts = "0:0:0:1;10:0:0:1;10:10:0:1;0:10:0:1;5:5:"; }, "вершины (Verts) [4] = «5:5» — нужно 4 чисел через \":\""},
       // The lists are checked in their order: a bad face comes before a bad wall.
       {"a bad face and a bad wall", kBodyBuilding,
        [](TLists& l) {
          l.faces = "0:1:9:0;";
          l.walls = "5;";
        },
-       R"("Faces" [0] = "0:1:9:0" - нужен номер вершины от 0 до 3)"},
+       "треугольники (Faces) [0] = «0:1:9:0» — нужен номер вершины от 0 до 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -286,7 +321,7 @@ TEST_F(MeshLists, EachListRefusesTheBodyByItsFirstBadItem) {
     TWorld world;
     EXPECT_EQ(ReadText(world, "<Bodyes>" + MeshBody(c.tip, lists, c.records) + "</Bodyes>"),
               TWorldReadStatus::Partial);
-    EXPECT_EQ(lastLosses.refused, std::vector<std::string>{std::string("Body \"Дом\": ") + c.entry});
+    EXPECT_EQ(lastLosses.refused, std::vector<std::string>{std::string("строение «Дом» (Body) не загружено: ") + c.entry});
     EXPECT_EQ(Read(world), nullptr);
   }
   // The same lists undamaged give the body.
@@ -297,6 +332,34 @@ TEST_F(MeshLists, EachListRefusesTheBodyByItsFirstBadItem) {
     EXPECT_EQ(ReadText(world, "<Bodyes>" + MeshBody(tip, lists) + "</Bodyes>"), TWorldReadStatus::Ok)
         << int(tip);
     EXPECT_NE(Read(world), nullptr) << int(tip);
+  }
+}
+
+// A face's ground factor that is not what it must be costs that factor only: the relief stands
+// with a new face's factor in its place, and the message names it.
+TEST_F(MeshLists, ARefusedGroundFactorIsFilledIn) {
+  struct Case {
+    const char* gvals;
+    std::vector<double> read;
+    const char* entry;
+  };
+  for (const Case& c : {Case{"0.5;1.5;", {0.5, 1}, "коэффициенты поверхности земли (GVals) [1] = «1.5» — нужно число от 0 до 1"},
+                        Case{"abc;0.5;", {1, 0.5}, "коэффициенты поверхности земли (GVals) [0] = «abc» — это не число"},
+                        Case{"+ 0.5;0,5;", {1, 0.5}, "коэффициенты поверхности земли (GVals) [0] = «+ 0.5» — это не число"}}) {
+    SCOPED_TRACE(c.gvals);
+    TWorld world;
+    const std::string first = WithElement(MeshBody(kBodyRelief, {.gvals = "1;1;"}), "Name", "Основа");
+    EXPECT_EQ(ReadText(world, "<Bodyes>" + first + MeshBody(kBodyRelief, {.gvals = c.gvals}) + "</Bodyes>"),
+              TWorldReadStatus::Partial);
+    EXPECT_TRUE(lastLosses.refused.empty());
+    EXPECT_EQ(lastLosses.replaced,
+              std::vector<std::string>{std::string("рельеф «Дом» (Body): ") + c.entry + "; взято значение по умолчанию: 1"});
+    const TBody* relief = Read(world);
+    ASSERT_NE(relief, nullptr);
+    // The faces after those the list gives keep a new face's factor.
+    const std::vector<double> read = relief->MakeBodyGeometry().GVals;
+    ASSERT_GE(read.size(), c.read.size());
+    EXPECT_EQ(std::vector<double>(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(c.read.size())), c.read);
   }
 }
 
@@ -338,10 +401,10 @@ TEST_F(MeshLists, TheMeshReadIsTheOneTheListsDecodeTo) {
       {"ground factors with a comma and blanks", kBodyRelief, {.gvals = "0,5; 0.25;"}},
       {"a word after the last vertex", kBodyBuilding, {"0:0:0:1;10:0:0:1;10:10:0:1;0:10:0:1;конец"}},
       {"a vertex after the last \";\"", kBodyBuilding, {"0:0:0:1;10:0:0:1;10:10:0:1;0:10:0:1;5:5:9:1:"}},
-      {"half a vertex after the last \";\"", kBodyBuilding, {"0:0:0:1;10:0:0:1;10:10:0:1;0:10:0:1;5:5:"}},
       {"a face after the last \";\"", kBodyBuilding, {.faces = "0:1:2:0;0:2:3:0:", .walls = "0:0:0;"}},
       {"a ground factor after the last \";\"", kBodyRelief, {.gvals = "0.5;0.25:"}},
-      {"vertices only after the last \";\"", kBodyBuilding, {"0:0:0:1:10:0:0:1:10:10:0:1:"}},
+      {"vertices only after the last \";\"", kBodyBuilding,
+       {"0:0:0:1:10:0:0:1:10:10:0:1:", "0:1:1;1:2:1;2:0:1;", "0:1:2:0;", "0:0:0;"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -364,7 +427,7 @@ TEST_F(MeshLists, TheMeshReadIsTheOneTheListsDecodeTo) {
     EXPECT_NE(ReadText(world, "<Bodyes>" + first + MeshBody(c.tip, c.lists) + "</Bodyes>"),
               TWorldReadStatus::Failed);
     // No list is refused (a body without vertices is named as not read).
-    for (const std::string& refused : lastLosses.refused) EXPECT_EQ(refused.find("\" ["), std::string::npos);
+    for (const std::string& refused : lastLosses.refused) EXPECT_EQ(refused.find(") ["), std::string::npos);
     const TBody* body = Read(world);
     EXPECT_EQ(body != nullptr, built);
     if (body == nullptr || !built) continue;

@@ -110,6 +110,34 @@ TEST(XMLData, BooleansAndNumbersReadTolerantly) {
   EXPECT_THROW(TXMLReader::ReadIntAs<std::uint8_t>(r, "l"), EBadStoredValue);
 }
 
+// Blanks, tabs and line breaks around a number (an editor that indents a file writes them) are no
+// part of it; a sign alone, doubled or apart from its digits makes no number: one conversion gives
+// the value and the verdict, so nothing passes the check as a number and reads as 0.
+TEST(XMLData, ANumberIsReadWithoutTheBlanksAroundItAndAnythingElseIsRefused) {
+  XmlDocument doc;
+  XmlElement r = doc.CreateDocumentElement("R");
+  const std::vector<std::string> numbers = {"\n    3\n  ", "\t3", "3\n", "\r\n3\r\n", " +3 "};
+  const std::vector<std::string> words = {"+", "-", "+ 5", "++5", "+-5", "--5", "5 5", "- 5"};
+  for (const std::string& text : numbers) r.AppendChild("n" + std::to_string(&text - numbers.data())).SetText(text);
+  for (const std::string& text : words) r.AppendChild("w" + std::to_string(&text - words.data())).SetText(text);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::string name = "n" + std::to_string(i);
+    SCOPED_TRACE(numbers[i]);
+    EXPECT_EQ(TXMLReader::ReadReal(r, name), 3);
+    EXPECT_EQ(TXMLReader::ReadInt(r, name), 3);
+    EXPECT_EQ(TXMLReader::ReadXYZ(r, name), (TXYZ{0, 0, 3}));
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string name = "w" + std::to_string(i);
+    SCOPED_TRACE(words[i]);
+    EXPECT_THROW(TXMLReader::ReadReal(r, name), EBadStoredValue);
+    EXPECT_THROW(TXMLReader::ReadInt(r, name), EBadStoredValue);
+    EXPECT_THROW(TXMLReader::ReadXYZ(r, name), EBadStoredValue);
+  }
+  r.AppendChild("p").SetText("\t1 :\n 2\n: 3 ");
+  EXPECT_EQ(TXMLReader::ReadXYZ(r, "p"), (TXYZ{1, 2, 3}));
+}
+
 TEST(XMLData, RealsAreWrittenInTheShortestGeneralForm) {
   XmlDocument doc;
   XmlElement root = doc.CreateDocumentElement("R");

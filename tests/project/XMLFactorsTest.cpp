@@ -164,35 +164,40 @@ TEST_F(FactorElements, AntennasWithAndWithoutPatternsAndEmiPoints) {
   EXPECT_EQ(SectionOf(SavedText(back, "again.hgw"), "Emi"), emi);
 }
 
-// An antenna or field point holding a number no field holds is dropped, counted and named with the
-// value's text; the rest of the section is read.
-TEST_F(FactorElements, AnEmiValueNoFieldHoldsRefusesItsElementByName) {
+// An antenna or field point holding a number no field holds is named with the value's text, and
+// costs that value only, filled in, unless it is where the object stands: then the object is left
+// out, and the message says so. The rest of the section is read.
+TEST_F(FactorElements, AnEmiValueNoFieldHoldsIsNamedAndCostsWhatCannotStandWithoutIt) {
   const std::string antenna = Element("Antenna", {{"Name", "БС"}, {"Position", "1:2:30"}});
   const std::string point = Element("EmiCalcPoint", {{"Name", "Школа"}, {"Position", "0:0:2"}});
   struct Case {
     std::string label;
     std::string antennas;
     std::string points;
-    std::string refused;
+    bool leftOut;
+    std::string entry;
   };
   const std::vector<Case> cases = {
-      {"power not a number", Element("Antenna", {{"Name", "БС 2"}, {"EMPower", "nan"}}), "",
-       "Antenna \"БС 2\": \"EMPower\" = \"nan\" - это не конечное число"},
-      {"pattern gain infinite",
-       Element("Antenna", {{"Name", "БС 2"}, {"Diagramm", "<GAIN>inf</GAIN>"}}), "",
-       "Antenna \"БС 2\": \"GAIN\" = \"inf\" - это не конечное число"},
+      {"power not a number", Element("Antenna", {{"Name", "БС 2"}, {"EMPower", "nan"}}), "", false,
+       "антенна «БС 2» (Antenna): мощность излучения (EMPower) = «nan» — это не конечное число; взято значение по "
+       "умолчанию: 0"},
+      {"pattern gain infinite", Element("Antenna", {{"Name", "БС 2"}, {"Diagramm", "<GAIN>inf</GAIN>"}}), "", false,
+       "антенна «БС 2» (Antenna) / диаграмма направленности антенны (Diagramm): коэффициент усиления (GAIN) = «inf» — "
+       "это не конечное число; взято значение по умолчанию: 0"},
       {"point position beyond the largest real", "",
-       Element("EmiCalcPoint", {{"Name", "Сад"}, {"Position", "0:1e400:2"}}),
-       "EmiCalcPoint \"Сад\": \"Position\" = \"0:1e400:2\" - это не конечное число"},
+       Element("EmiCalcPoint", {{"Name", "Сад"}, {"Position", "0:1e400:2"}}), true,
+       "точка расчёта ЭМП «Сад» (EmiCalcPoint) не загружена: положение (Position) = «0:1e400:2» — это не конечное "
+       "число"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     TWorld world;
     const std::string section = "<Emi><Antenas>" + c.antennas + antenna + "</Antenas><EmiCalcPoints>" + c.points +
                                 point + "</EmiCalcPoints></Emi>";
-    EXPECT_EQ(ReadText(world, section), TWorldReadStatus::Partial) << c.label;
-    EXPECT_EQ(lastDropped, 1) << c.label;
-    EXPECT_EQ(lastRefused, std::vector<std::string>{c.refused}) << c.label;
-    EXPECT_EQ(world.EMIManager->Sources().size() + world.EMIManager->CalcPoints().size(), 2u) << c.label;
+    EXPECT_EQ(ReadText(world, section), TWorldReadStatus::Partial);
+    EXPECT_EQ(lastDropped, 1);
+    EXPECT_EQ(c.leftOut ? lastLosses.refused : lastLosses.replaced, std::vector<std::string>{c.entry});
+    EXPECT_EQ(world.EMIManager->Sources().size() + world.EMIManager->CalcPoints().size(), c.leftOut ? 2u : 3u);
   }
 }
 

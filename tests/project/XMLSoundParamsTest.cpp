@@ -8,6 +8,7 @@
 
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
+#include "project/ElementNames.h"
 #include "project/ProjectTestSupport.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestDatabase.h"
@@ -74,12 +75,13 @@ TEST_F(SoundParamsSection, StoredValuesAndTheOlderNameOfTheGostSwitch) {
 
 // The limits -1 switches off are read within the ranges the calculation parameters sheet takes
 // (the radius from 0 up, the level-difference cuts from -1 to 250 dB, the least sound power as a
-// level): a value outside, or no number, refuses the parameters by name; a missing one is off.
+// level): a value outside, or no number, is named and costs that value only, which is off as a
+// missing one is; the parameters after it are read.
 TEST_F(SoundParamsSection, StoredLimitsWithinTheirRanges) {
   struct Case {
     const char* name;
     std::optional<std::string> stored;  // none: no element
-    double value;                       // the value read; the default when refused
+    double value;                       // the value read; off when refused
     const char* refusal;                // the reason given, empty when taken
   };
   const std::vector<Case> cases = {
@@ -120,17 +122,22 @@ TEST_F(SoundParamsSection, StoredLimitsWithinTheirRanges) {
         c.stored ? "<" + std::string(c.name) + ">" + *c.stored + "</" + c.name + ">" : std::string();
     SCOPED_TRACE(element.empty() ? std::string("no ") + c.name : element);
     TWorld world;
-    const TWorldReadStatus status = ReadText(
-        world, "<Name>Квартал</Name><SoundParams><Temperature>20</Temperature>" + element + "</SoundParams>");
+    const TWorldReadStatus status =
+        ReadText(world, "<Name>Квартал</Name><SoundParams><Temperature>20</Temperature>" + element +
+                            "<Humidity>55</Humidity></SoundParams>");
     EXPECT_EQ(valueOf(world.SoundCommander->SoundParams, c.name), c.value);
+    EXPECT_EQ(world.SoundCommander->SoundParams.Humidity, 55);
     if (*c.refusal == '\0') {
       EXPECT_EQ(status, TWorldReadStatus::Ok);
       EXPECT_TRUE(lastLosses.Empty());
       continue;
     }
     EXPECT_EQ(status, TWorldReadStatus::Partial);
-    EXPECT_EQ(lastLosses.refused, std::vector<std::string>{"World \"Квартал\": \"" + std::string(c.name) +
-                                                           "\" = \"" + *c.stored + "\" - " + c.refusal});
+    EXPECT_TRUE(lastLosses.refused.empty());
+    EXPECT_EQ(lastLosses.replaced,
+              std::vector<std::string>{"проект «Квартал» (World) / параметры расчёта шума (SoundParams): " +
+                                       ElementCaption(c.name) + " = «" + *c.stored + "» — " + c.refusal +
+                                       "; взято значение по умолчанию: -1"});
   }
 }
 
@@ -332,7 +339,7 @@ TEST_F(DataSourcePositions, ReferencesFollowTheNamesOfTheFilesSources) {
       "<Source><Name>P</Name><isDefault>0</isDefault><LinksCount>1</LinksCount></Source></Sources>"
       "<DefaultWallProps><WallProps><Reflection><SListIDX>2</SListIDX></Reflection>"
       "<Absorption><SListIDX>3</SListIDX></Absorption><Isolation><SListIDX>1</SListIDX></Isolation>"
-      "</WallProps></DefaultWallProps>");
+      "</WallProps></DefaultWallProps>" + projecttest::NewWorldSoundParams());
   testsupport::TempDir folder;
   const std::string path = (folder / "remap.hgw").string();
   std::ofstream(path, std::ios::binary) << text;
@@ -350,6 +357,26 @@ TEST_F(DataSourcePositions, ReferencesFollowTheNamesOfTheFilesSources) {
   EXPECT_EQ(sound.Reflection.Source.SourceObj->SourceName, moved);
   EXPECT_EQ(sound.Absorption.Source.SourceObj->SourceName, "P");
   EXPECT_EQ(sound.Isolation.Source.SourceObj, list.Item(0));
+}
+
+// A file without data sources takes the reference database's, which a save then writes: the
+// person is told, and the world counts as read with losses.
+TEST_F(DataSourcePositions, AFileWithoutDataSourcesTakesTheDatabasesAndSaysSo) {
+  ASSERT_TRUE(Connect(CopyShipped()));
+  TWorld world;
+  const int listed = world.SoundCommander->SourcesList.Count();
+  ASSERT_GT(listed, 0);
+  testsupport::TempDir folder;
+  const std::string path = (folder / "без источников.hgw").string();
+  std::ofstream(path, std::ios::binary) << WorldText("<Name>Квартал</Name>" + projecttest::NewWorldSoundParams());
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  reader.CurWorld = &world;
+  ASSERT_EQ(reader.LoadWorldFromXML(path), TWorldReadStatus::Partial);
+  EXPECT_TRUE(world.ReadIncomplete);
+  EXPECT_EQ(reader.Losses().replaced,
+            std::vector<std::string>{"проект «Квартал» (World): нет элемента источники данных (Sources); взяты "
+                                     "источники данных справочника (" + std::to_string(listed) + ")"});
 }
 
 TEST_F(DataSourcePositions, ADatabaseIdIsRegisteredLikeACataloguePick) {

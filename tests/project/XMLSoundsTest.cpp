@@ -301,9 +301,12 @@ TEST_F(SoundElements, TransportBlocksAndTheirDefaults) {
 }
 
 // A number the program cannot hold (not finite, beyond 32 bits, beyond the byte that keeps it)
-// or a text that is no number at all is neither taken as 0 nor cut down: the element that holds it is refused, counted and named
-// with the value's text, and the rest of the project is read.
-TEST_F(SoundElements, ValuesNoFieldHoldsRefuseTheirElementByName) {
+// or a text that is no number at all is neither taken as 0 without a word nor cut down: it is
+// named with its text and costs that value only, the value of its absent element filled in, where
+// its element stands without it; where the element cannot (where a point is, what kind of
+// geometry a source has), the element is left out and the message says so. The rest of the
+// project is read.
+TEST_F(SoundElements, ValuesNoFieldHoldsAreNamedAndCostOnlyWhatCannotStandWithoutThem) {
   const auto road = [](const std::string& lanes) {
     return Element("Sound", {{"Name", "Улица"}, {"GeomTip", "1"}, {"Geometry", "0"}, {"SoundTip", "7"},
                              {"Road", "<RoadTip>0</RoadTip><RowsCount>" + lanes + "</RowsCount>"}});
@@ -315,58 +318,78 @@ TEST_F(SoundElements, ValuesNoFieldHoldsRefuseTheirElementByName) {
   };
   const std::string pointSoundOfKind256 =
       Element("Sound", {{"Name", "Насос"}, {"GeomTip", "256"}, {"Geometry", "1.000:2.000:3.000;"}});
+  // Which list names the value: the element left out, or the value filled in.
+  enum class TCost { Nothing, Value, Element };
   struct Case {
     std::string label;
     std::string sounds;
     std::string points;
-    std::string refused;  // empty: everything is taken
+    TCost cost;
+    std::string entry;
   };
+  const std::string kFilled = "; взято значение по умолчанию: 0";
+  const std::string kPoint = "расчётная точка «РТ 1» (Microf)";
+  const std::string kRoad = "источник шума «Улица» (Sound) / транспортный поток (Road): ";
   const std::vector<Case> cases = {
-      {"good values", road("4") + PointSound("Насос", {{"TerrainG", "0.5"}}), point({{"TerrainG", "0.5"}}), ""},
-      {"zeros, blanks, a decimal comma and an empty value", road(" 4 ") + PointSound("Насос", {{"TerrainG", "0,0"}}),
-       point({{"TerrainG", " 0 "}, {"GroupID", ""}}, "0,5:-50: 0"), ""},
-      {"coordinate not a number", "", point({}, "nan:-50:1.5"),
-       "Microf \"РТ 1\": \"Coord\" = \"nan:-50:1.5\" - это не конечное число"},
-      {"coordinate beyond the largest real", "", point({}, "0:1e400:1.5"),
-       "Microf \"РТ 1\": \"Coord\" = \"0:1e400:1.5\" - это не конечное число"},
-      {"ground factor not a number", "", point({{"TerrainG", "NAN"}}),
-       "Microf \"РТ 1\": \"TerrainG\" = \"NAN\" - это не конечное число"},
-      {"group beyond 32 bits", "", point({{"GroupID", "99999999999"}}),
-       "Microf \"РТ 1\": \"GroupID\" = \"99999999999\" - целое число вне пределов от -2147483648 до "
-       "2147483647"},
-      {"lanes beyond their byte", road("1000000000"), "",
-       "Sound \"Улица\": \"RowsCount\" = \"1000000000\" - целое число вне пределов от 0 до 255"},
-      {"source ground factor infinite", PointSound("Насос", {{"TerrainG", "-inf"}}), "",
-       "Sound \"Насос\": \"TerrainG\" = \"-inf\" - это не конечное число"},
-      {"geometry kind beyond its byte", pointSoundOfKind256, "",
-       "Sound \"Насос\": \"GeomTip\" = \"256\" - целое число вне пределов от 0 до 255"},
-      {"a word for the ground factor", "", point({{"TerrainG", "половина"}}),
-       "Microf \"РТ 1\": \"TerrainG\" = \"половина\" - это не число"},
-      {"a word for a coordinate", "", point({}, "0:край:1.5"),
-       "Microf \"РТ 1\": \"Coord\" = \"0:край:1.5\" - это не число"},
-      {"a fraction for the lanes", road("2.5"), "",
-       "Sound \"Улица\": \"RowsCount\" = \"2.5\" - это не целое число"},
-      {"a word for the group", "", point({{"GroupID", "нет"}}),
-       "Microf \"РТ 1\": \"GroupID\" = \"нет\" - это не целое число"},
+      {"good values", road("4") + PointSound("Насос", {{"TerrainG", "0.5"}}), point({{"TerrainG", "0.5"}}),
+       TCost::Nothing, ""},
+      {"zeros, blanks, line breaks, a decimal comma and an empty value",
+       road(" 4\n") + PointSound("Насос", {{"TerrainG", "0,0"}}),
+       point({{"TerrainG", "\n 0\t"}, {"GroupID", ""}}, "0,5:-50: 0"), TCost::Nothing, ""},
+      {"coordinate not a number", "", point({}, "nan:-50:1.5"), TCost::Element,
+       kPoint + " не загружена: координаты (Coord) = «nan:-50:1.5» — это не конечное число"},
+      {"coordinate beyond the largest real", "", point({}, "0:1e400:1.5"), TCost::Element,
+       kPoint + " не загружена: координаты (Coord) = «0:1e400:1.5» — это не конечное число"},
+      {"a word for a coordinate", "", point({}, "0:край:1.5"), TCost::Element,
+       kPoint + " не загружена: координаты (Coord) = «0:край:1.5» — это не число"},
+      {"a coordinate with a sign apart", "", point({}, "0:- 50:1.5"), TCost::Element,
+       kPoint + " не загружена: координаты (Coord) = «0:- 50:1.5» — это не число"},
+      {"geometry kind beyond its byte", pointSoundOfKind256, "", TCost::Element,
+       "источник шума «Насос» (Sound) не загружен: вид геометрии (GeomTip) = «256» — целое число вне пределов от 0 "
+       "до 255"},
+      {"ground factor not a number", "", point({{"TerrainG", "NAN"}}), TCost::Value,
+       kPoint + ": коэффициент поверхности земли (TerrainG) = «NAN» — это не конечное число" + kFilled},
+      {"group beyond 32 bits", "", point({{"GroupID", "99999999999"}}), TCost::Value,
+       kPoint + ": номер группы (GroupID) = «99999999999» — целое число вне пределов от -2147483648 до 2147483647" +
+           kFilled},
+      {"lanes beyond their byte", road("1000000000"), "", TCost::Value,
+       kRoad + "число полос движения (RowsCount) = «1000000000» — целое число вне пределов от 0 до 255" + kFilled},
+      {"source ground factor infinite", PointSound("Насос", {{"TerrainG", "-inf"}}), "", TCost::Value,
+       "источник шума «Насос» (Sound): коэффициент поверхности земли (TerrainG) = «-inf» — это не конечное число" +
+           kFilled},
+      {"a word for the ground factor", "", point({{"TerrainG", "половина"}}), TCost::Value,
+       kPoint + ": коэффициент поверхности земли (TerrainG) = «половина» — это не число" + kFilled},
+      {"a lone sign for the ground factor", "", point({{"TerrainG", "+"}}), TCost::Value,
+       kPoint + ": коэффициент поверхности земли (TerrainG) = «+» — это не число" + kFilled},
+      {"a fraction for the lanes", road("2.5"), "", TCost::Value,
+       kRoad + "число полос движения (RowsCount) = «2.5» — это не целое число" + kFilled},
+      {"doubled signs for the lanes", road("+-2"), "", TCost::Value,
+       kRoad + "число полос движения (RowsCount) = «+-2» — это не целое число" + kFilled},
+      {"a word for the group", "", point({{"GroupID", "нет"}}), TCost::Value,
+       kPoint + ": номер группы (GroupID) = «нет» — это не целое число" + kFilled},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     TWorld base;
     Build(base);
     TWorld world;
     const TWorldReadStatus status =
         ReadText(world, ElementsOf(DocumentText(base)) + "<Sounds>" + c.sounds + "</Sounds>" + c.points);
-    if (c.refused.empty()) {
-      EXPECT_EQ(status, TWorldReadStatus::Ok) << c.label;
-      EXPECT_TRUE(lastRefused.empty()) << c.label;
-      EXPECT_EQ(Named(world, "Улица")->InitialData.Road.RowsCount, 4) << c.label;
-      EXPECT_EQ(world.SoundCommander->Microfs.size(), 1u) << c.label;
+    if (c.cost == TCost::Nothing) {
+      EXPECT_EQ(status, TWorldReadStatus::Ok);
+      EXPECT_TRUE(lastLosses.Empty());
+      EXPECT_EQ(Named(world, "Улица")->InitialData.Road.RowsCount, 4);
+      EXPECT_EQ(world.SoundCommander->Microfs.size(), 1u);
       continue;
     }
-    EXPECT_EQ(status, TWorldReadStatus::Partial) << c.label;
-    EXPECT_EQ(lastDropped, 1) << c.label;
-    EXPECT_EQ(lastRefused, std::vector<std::string>{c.refused}) << c.label;
-    EXPECT_TRUE(world.SoundCommander->Sounds.empty()) << c.label;
-    EXPECT_TRUE(world.SoundCommander->Microfs.empty()) << c.label;
+    EXPECT_EQ(status, TWorldReadStatus::Partial);
+    EXPECT_EQ(lastDropped, 1);
+    const std::vector<std::string> named{c.entry};
+    EXPECT_EQ(c.cost == TCost::Element ? lastLosses.refused : lastLosses.replaced, named);
+    EXPECT_TRUE((c.cost == TCost::Element ? lastLosses.replaced : lastLosses.refused).empty());
+    const std::size_t stands = c.cost == TCost::Value ? 1 : 0;
+    EXPECT_EQ(world.SoundCommander->Sounds.size(), c.sounds.empty() ? 0 : stands);
+    EXPECT_EQ(world.SoundCommander->Microfs.size(), c.points.empty() ? 0 : stands);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
 #include "project/ProjectTestSupport.h"
@@ -50,7 +51,7 @@ TEST_F(ProjectReading, FailuresLeaveTheWorldUntouchedWithTheirMessages) {
 
 TEST_F(ProjectReading, TheNameComesFromTheFileWhenMissingAndLosesTheExtension) {
   TWorld unnamed;
-  const std::string path = WriteProject("Квартал.hgw", WorldText(""));
+  const std::string path = WriteProject("Квартал.hgw", WorldText(projecttest::NewWorldSoundParams()));
   EXPECT_EQ(Read(unnamed, path), TWorldReadStatus::Ok);
   EXPECT_EQ(unnamed.Name, "Квартал");
   EXPECT_EQ(unnamed.FileName, path);
@@ -135,12 +136,16 @@ TEST_F(ProjectReading, DisplaySettingsDefaultInsideSoundParamsAndStayWithoutIt) 
   EXPECT_EQ(with.SoundCommander->SoundLabelPixelsHeight, 8);
   EXPECT_EQ(with.SoundCommander->SoundLabelHeight, 1.0);
 
+  // Without the element the commander keeps its own, and the person is told: a save writes them.
   TWorld without;
   without.SoundCommander->ShowSndNames = false;
   without.SoundCommander->SoundParams.Temperature = 31;
-  ReadText(without, "");
+  EXPECT_EQ(ReadTextAsIs(without, "<Name>Квартал</Name>"), TWorldReadStatus::Partial);
   EXPECT_FALSE(without.SoundCommander->ShowSndNames);
   EXPECT_EQ(without.SoundCommander->SoundParams.Temperature, 31);
+  EXPECT_TRUE(without.ReadIncomplete);
+  EXPECT_EQ(lastLosses.replaced, std::vector<std::string>{"проект «Квартал» (World): нет элемента параметры расчёта "
+                                                          "шума (SoundParams); взяты параметры расчёта по умолчанию"});
 }
 
 TEST_F(ProjectReading, AWindows1251CopyReadsLikeItsUtf8Twin) {
@@ -153,8 +158,11 @@ TEST_F(ProjectReading, AWindows1251CopyReadsLikeItsUtf8Twin) {
       "<CoordNets><CoordNet><Name>\xD1\xE5\xF2\xEA\xE0</Name></CoordNet></CoordNets></World>";
   TWorld a;
   TWorld b;
-  ASSERT_EQ(Read(a, WriteProject("a.hgw", utf8)), TWorldReadStatus::Ok);
-  ASSERT_EQ(Read(b, WriteProject("b.hgw", cp1251)), TWorldReadStatus::Ok);
+  const auto withParameters = [](std::string text) {
+    return text.insert(text.rfind("</World>"), projecttest::NewWorldSoundParams());
+  };
+  ASSERT_EQ(Read(a, WriteProject("a.hgw", withParameters(utf8))), TWorldReadStatus::Ok);
+  ASSERT_EQ(Read(b, WriteProject("b.hgw", withParameters(cp1251))), TWorldReadStatus::Ok);
   EXPECT_EQ(b.Name, "Квартал");
   EXPECT_EQ(b.Name, a.Name);
   EXPECT_EQ(b.Notes, a.Notes);
@@ -185,6 +193,35 @@ TEST_F(ProjectReading, WhatWasDroppedMakesTheReadPartialAndTheWorldRemembersIt) 
   EXPECT_TRUE(Messages().empty());
 }
 
+// Where each object's number must be its own, a number two of them hold is given anew to the
+// second and named: the world counts as read with losses. Numbered as written, nothing is named.
+TEST_F(ProjectReading, ANumberTwoObjectsHoldIsGivenAnewAndNamed) {
+  using projecttest::Element;
+  const auto file = [](const char* secondGroup, const char* secondPoint) {
+    return "<Name>Квартал</Name><BodiesGroups>" +
+           Element("BodiesGroup", {{"ParentID", "-1"}, {"GroupID", "0"}, {"GroupName", "Строения"}}) +
+           Element("BodiesGroup", {{"ParentID", "-1"}, {"GroupID", secondGroup}, {"GroupName", "Дороги"}}) +
+           "</BodiesGroups><Microfs>" + Element("Microf", {{"Name", "РТ 1"}, {"Index", "0"}, {"Coord", "0:0:1.5"}}) +
+           Element("Microf", {{"Name", "РТ 2"}, {"Index", secondPoint}, {"Coord", "5:0:1.5"}}) + "</Microfs>";
+  };
+  TWorld twice;
+  EXPECT_EQ(ReadText(twice, file("0", "0")), TWorldReadStatus::Partial);
+  EXPECT_TRUE(lastLosses.refused.empty());
+  EXPECT_EQ(lastLosses.replaced,
+            (std::vector<std::string>{"группа тел «Дороги» (BodiesGroup): номер группы (GroupID) = «0» — этот номер "
+                                      "уже есть у группы «Строения»; дан номер 1",
+                                      "расчётная точка «РТ 2» (Microf): номер (Index) = «0» — этот номер уже есть у "
+                                      "точки «РТ 1»; дан номер 1"}));
+  ASSERT_EQ(twice.BodiesGroups.size(), 2u);
+  EXPECT_EQ(twice.BodiesGroups[1]->GroupName, "Дороги");
+  ASSERT_EQ(twice.SoundCommander->Microfs.size(), 2u);
+  EXPECT_EQ(twice.SoundCommander->Microfs[1]->Index, 1);
+  // A point's number left free by a point deleted is no damage: points are numbered as read.
+  TWorld written;
+  EXPECT_EQ(ReadText(written, file("1", "5")), TWorldReadStatus::Ok);
+  EXPECT_TRUE(lastLosses.Empty());
+}
+
 // A refused value of the world's own costs that value only: the objects after it are all read,
 // the value's default stands in its place and is named; a refused corner of the bounds gives the
 // bounds of the bodies read.
@@ -205,19 +242,26 @@ TEST_F(ProjectReading, ARefusedValueOfTheWorldCostsThatValueOnly) {
   };
   const std::vector<Case> cases = {
       {"lower corner", "<MinBound>nan:0:0</MinBound><MaxBound>300:300:10</MaxBound>",
-       "World \"Квартал\": \"MinBound\" = \"nan:0:0\" - это не конечное число; границы проекта взяты по его "
-       "объектам"},
+       "проект «Квартал» (World): нижний угол границ проекта (MinBound) = «nan:0:0» — это не конечное число; "
+       "границы проекта взяты по его объектам"},
       {"upper corner", "<MinBound>0:0:0</MinBound><MaxBound>300:abc:10</MaxBound>",
-       "World \"Квартал\": \"MaxBound\" = \"300:abc:10\" - это не число; границы проекта взяты по его "
-       "объектам"},
+       "проект «Квартал» (World): верхний угол границ проекта (MaxBound) = «300:abc:10» — это не число; границы "
+       "проекта взяты по его объектам"},
       {"grid step", "<NetStep>1e999:5:0</NetStep>",
-       "World \"Квартал\": \"NetStep\" = \"1e999:5:0\" - это не конечное число; взято значение по умолчанию"},
+       "проект «Квартал» (World): шаг сетки (NetStep) = «1e999:5:0» — это не конечное число; взято значение по "
+       "умолчанию"},
       // Just beyond the largest real, though the nearest double is the largest real itself.
       {"grid step beyond the largest real", "<NetStep>5:-1.79769313486231575e308:0</NetStep>",
-       "World \"Квартал\": \"NetStep\" = \"5:-1.79769313486231575e308:0\" - это не конечное число; взято "
-       "значение по умолчанию"},
+       "проект «Квартал» (World): шаг сетки (NetStep) = «5:-1.79769313486231575e308:0» — это не конечное число; "
+       "взято значение по умолчанию"},
       {"daylight method", "<CalcMethod>два</CalcMethod>",
-       "World \"Квартал\": \"CalcMethod\" = \"два\" - это не целое число; взято значение по умолчанию"},
+       "проект «Квартал» (World): метод расчёта КЕО (CalcMethod) = «два» — это не целое число; взято значение по "
+       "умолчанию"},
+      {"daylight method with two signs", "<CalcMethod>+-1</CalcMethod>",
+       "проект «Квартал» (World): метод расчёта КЕО (CalcMethod) = «+-1» — это не целое число; взято значение по "
+       "умолчанию"},
+      {"zero height as a lone sign", "<WorldZeroHeight>-</WorldZeroHeight>",
+       "проект «Квартал» (World): отметка нуля (WorldZeroHeight) = «-» — это не число; взято значение по умолчанию"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

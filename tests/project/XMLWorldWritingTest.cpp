@@ -9,6 +9,7 @@
 #include "noise/model/SoundCommander.h"
 #include "platform/AtomicFile.h"
 #include "project/ProjectTestSupport.h"
+#include "project/ReplaceHazards.h"
 
 namespace {
 
@@ -187,11 +188,33 @@ TEST_F(ProjectWriting, AutoSaveNeverWritesOverTheSourceOfAPartialRead) {
   EXPECT_TRUE(writer.SaveWorldToXML(source, false, true));
 }
 
+// Auto-save writes the copy of a project it may not replace, a file of the program's: a link
+// planted in the copy's place is not followed, the save fails naming it, and the file linked to
+// stays byte for byte.
+TEST_F(ProjectWriting, AutoSaveNeverWritesItsCopyThroughALink) {
+  const std::string source = WriteProject(
+      "partial.hgw", projecttest::WorldText("<Name>P</Name><Sources><Source><Name></Name></Source></Sources>"));
+  TWorld world;
+  ASSERT_EQ(Read(world, source), TWorldReadStatus::Partial);
+  const fs::path persons = dir / "отчёт.txt";
+  const std::string text = "данные человека\n";
+  testsupport::WriteFileBytes(persons, text);
+  const fs::path copy = AutoSaveCopyOf(source);
+  fs::create_symlink(persons, copy);
+  XmlDocument doc;
+  TXMLReader writer(doc);
+  writer.CurWorld = &world;
+  EXPECT_FALSE(writer.SaveWorldToXML(copy.string(), false, true));
+  EXPECT_NE(writer.SaveError.find(copy.string()), std::string::npos) << writer.SaveError;
+  EXPECT_EQ(testsupport::FileBytes(persons), text);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(copy)));
+}
+
 // A save that expects its target as it stood when the person was asked never replaces a file
 // another program saved after that: it fails, says why, and leaves that file; expecting the file
 // as it now stands, it replaces it and the world knows the file as written.
 TEST_F(ProjectWriting, ASaveExpectingItsTargetNeverReplacesALaterChange) {
-  const std::string target = WriteProject("p.hgw", projecttest::WorldText("<Name>P</Name>"));
+  const std::string target = WriteProject("p.hgw", projecttest::WorldText("<Name>P</Name>" + projecttest::NewWorldSoundParams()));
   TWorld world;
   ASSERT_EQ(Read(world, target), TWorldReadStatus::Ok);
   ASSERT_TRUE(world.FileStamp.has_value());

@@ -86,6 +86,8 @@ class FieldReader {
     v = text == "-1" || text == "1";
   }
   void Text(std::string& v) { v = Next(); }
+  // The next token as it stands.
+  std::string_view Token() { return Next(); }
   bool Point(TXYZ& p) { return Real(p.x, false) && Real(p.y, false) && Real(p.z, false); }
 
  private:
@@ -245,10 +247,12 @@ void TBodyGeometry::FillFaces(std::string_view Str) {
 }
 
 void TBodyGeometry::FillGvals(std::string_view Str) {
-  // A value that is no number stands as 1 and the next one is read.
+  // A value that is no number stands as 1 and the next one is read; a decimal comma is read as
+  // every stored real's is.
   constexpr double kUnreadableGval = 1.0;
   DecodeFlat(Str, 1, GVals, [](FieldReader& r, double& g) {
-    if (!r.Real(g, true)) g = kUnreadableGval;
+    const TRealText read = ReadRealText(r.Token());
+    g = read.verdict == TNumberVerdict::Number ? read.value : kUnreadableGval;
     return true;
   });
 }
