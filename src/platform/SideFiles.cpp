@@ -117,7 +117,13 @@ int OpenSideFile(const std::string& path, std::string& error) {
       return -1;
     }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
+    const bool statted = ::fstat(fd, &opened) == 0;
+    // Removed by its holder between the opening and now: made again, as one gone before it.
+    if (statted && S_ISREG(opened.st_mode) && opened.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
+    if (!statted || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
       ::close(fd);
       error = NotAPlainFile(path);
       return -1;
