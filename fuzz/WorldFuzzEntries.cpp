@@ -9,6 +9,7 @@
 
 #include "FuzzEntries.h"
 #include "core/GeometryTypes.h"
+#include "platform/Feedback.h"
 #include "platform/XmlDocument.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
@@ -40,7 +41,8 @@ void RunMeshReader(std::string_view input) {
   TWorld world;
   TBody* relief = world.AddBody(bodytest::MakeReliefGrid(1, 1, 100, bodytest::Flat), false);
   world.Relief = relief;
-  relief->AddTIN(file.Path(), true, 1);
+  platform::HeadlessFeedback feedback;
+  relief->AddTIN(file.Path(), true, 1, feedback);
 }
 
 // ---- Body and storey snapshots ------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/GeometryTypes.h"
+#include "platform/Feedback.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -51,12 +52,13 @@ TBody* AddFlatRelief(TWorld& world) {
 void BM_ImportTextMesh(benchmark::State& state) {
   const auto path = std::filesystem::temp_directory_path() / "hg_relief_import_bench.obj";
   const std::string file = WriteMesh(path);
+  platform::HeadlessFeedback feedback;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<TWorld>();
     TBody* relief = AddFlatRelief(*world);
     state.ResumeTiming();
-    relief->AddTIN(file, true, 1);
+    relief->AddTIN(file, true, 1, feedback);
     benchmark::DoNotOptimize(relief->Faces.size());
     state.PauseTiming();
     world.reset();

@@ -4,6 +4,7 @@
 
 #include "core/Delone.h"
 #include "core/GeometryTypes.h"
+#include "platform/Feedback.h"
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
 #include "views/kit/EditOutcomeMessages.h"
@@ -24,7 +25,8 @@ void FileOpenTINAccept(TWorld* world, const std::string& fileName) {
     return;
   }
   // Faces of the text meshes are listed counter-clockwise, in metres.
-  TellEditOutcome(world->Relief->AddTIN(fileName, true, 1));
+  platform::PersonFeedback person;
+  TellEditOutcome(world->Relief->AddTIN(fileName, true, 1, person));
   world->ReDrawMirrors();
 }
 

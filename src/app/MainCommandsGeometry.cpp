@@ -5,6 +5,7 @@
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/EditOutcomeMessages.h"
@@ -41,7 +42,8 @@ void TMainCommands::AddBodyesToRelief(const TCommandSender&) { World()->AddBodye
 
 void TMainCommands::CheckTopology(const TCommandSender&) {
   TWorld* world = World();
-  if (world->Params.CheckTopology) world->MakeTopology();
+  platform::PersonFeedback person;
+  if (world->Params.CheckTopology) world->MakeTopology(person);
 }
 
 void TMainCommands::SimplifyVerts(const TCommandSender&) {

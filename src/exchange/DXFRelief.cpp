@@ -7,8 +7,8 @@
 
 #include "core/CommonFunctions.h"
 #include "exchange/DXFObject.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -32,13 +32,14 @@ class TDrawingFacesSource : public TReliefSurfaceSource {
     return box;
   }
 
-  bool AddFaces(TBody& body, std::vector<TFace*>& added, platform::IProgress& progress) override {
+  bool AddFaces(TBody& body, std::vector<TFace*>& added, platform::IFeedback& feedback) override {
+    platform::IProgress& progress = feedback.Progress();
     progress.Init("Добавление поверхностей в модель", 0, static_cast<int>(layer_.Faces3D.size()));
     progress.Show();
     for (std::size_t i = 0; i < layer_.Faces3D.size(); ++i) {
       const auto& [a, b, c] = layer_.Faces3D[i].Verts;
       if (TFace* f = body.AddFace(a, b, c, kFaceRelief)) added.push_back(f);
-      if (!ReliefImportStep(progress, static_cast<int>(i))) return false;
+      if (!ReliefImportStep(feedback, static_cast<int>(i))) return false;
     }
     return true;
   }
@@ -113,12 +114,12 @@ void RaiseDrawingAboveRelief(TDXFObject& drawing, TLayer& layer, const TBody& re
 
 }  // namespace
 
-TEditOutcome AddDxfTIN(TBody& relief, TDXFObject* DXFObject, int LayerIDX) {
+TEditOutcome AddDxfTIN(TBody& relief, TDXFObject* DXFObject, int LayerIDX, platform::IFeedback& feedback) {
   if (relief.BodyTip != kBodyRelief || DXFObject == nullptr) return {false, {}};
   TLayer* layer = DXFObject->Layer(LayerIDX);
   if (layer == nullptr || layer->Faces3D.empty()) return {false, {}};
   TDrawingFacesSource source(*DXFObject, *layer);
-  TEditOutcome outcome = relief.ImportReliefSurface(source);
+  TEditOutcome outcome = relief.ImportReliefSurface(source, feedback);
   if (outcome.done) RaiseDrawingAboveRelief(*DXFObject, *layer, relief, outcome);
   return outcome;
 }

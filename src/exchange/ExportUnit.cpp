@@ -11,7 +11,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "platform/UserInteraction.h"
+#include "platform/Feedback.h"
 #include "project/StoredPaths.h"
 #include "world/Architect.h"
 #include "world/Rasters.h"
@@ -32,21 +32,23 @@ enum TExportKind : int {
 };
 
 // The topology switch of the target off for the copies, back afterwards with the topology built
-// when it is on, however the export ends.
+// when it is on (its progress shown through the command's feedback), however the export ends.
 class TTopologyPause {
  public:
-  explicit TTopologyPause(TWorld& target) : target_(target), remembered_(target.Params.CheckTopology) {
+  TTopologyPause(TWorld& target, platform::IFeedback& feedback)
+      : target_(target), feedback_(feedback), remembered_(target.Params.CheckTopology) {
     target_.Params.CheckTopology = false;
   }
   ~TTopologyPause() noexcept(false) {
     target_.Params.CheckTopology = remembered_;
-    if (remembered_ && std::uncaught_exceptions() == 0) target_.MakeTopology();
+    if (remembered_ && std::uncaught_exceptions() == 0) target_.MakeTopology(feedback_);
   }
   TTopologyPause(const TTopologyPause&) = delete;
   TTopologyPause& operator=(const TTopologyPause&) = delete;
 
  private:
   TWorld& target_;
+  platform::IFeedback& feedback_;
   bool remembered_;
 };
 
@@ -180,13 +182,14 @@ TEditOutcome TExportCopier::ExportRelief(TWorld& from, TWorld& to) {
 }
 
 TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
-                            const std::vector<TWorldBasis*>& checked, TExportCopier& copier) {
+                            const std::vector<TWorldBasis*>& checked, platform::IFeedback& feedback,
+                            TExportCopier& copier) {
   if (target == nullptr) return {false, kNoExportTarget};
   if (checked.empty()) return {false, kNothingToExport};
   std::vector<std::string> notes;
   try {
-    platform::ScopedBusyCursor busy;
-    TTopologyPause pause(*target);
+    const platform::ScopedWait busy(feedback, platform::WaitShown::Cursor);
+    TTopologyPause pause(*target, feedback);
     try {
       CopyChecked(from, *target, choice, checked, copier, notes);
       target->ArrangeAllBodyes();
@@ -196,14 +199,14 @@ TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
     }
     target->ReBuildMirrors();
   } catch (const std::exception& error) {
-    if (target->Params.CheckTopology) target->MakeTopology();
+    if (target->Params.CheckTopology) target->MakeTopology(feedback);
     return {false, std::string("Ошибка при экспорте! ") + error.what(), std::move(notes)};
   }
   return {true, kExportDone, std::move(notes)};
 }
 
 TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
-                            const std::vector<TWorldBasis*>& checked) {
+                            const std::vector<TWorldBasis*>& checked, platform::IFeedback& feedback) {
   TExportCopier copier;
-  return ExportChoice(from, target, choice, checked, copier);
+  return ExportChoice(from, target, choice, checked, feedback, copier);
 }

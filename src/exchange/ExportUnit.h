@@ -14,6 +14,9 @@
 
 class TWorld;
 class TWorldBasis;
+namespace platform {
+class IFeedback;
+}
 class TBody;
 class TSoundObj;
 class TMicrofObj;
@@ -57,10 +60,12 @@ struct TExportOutcome {
   std::vector<std::string> notes;
 };
 
-// Exports the checked objects (in list order) of the kind from the world into the target. The
-// target's topology switch is off while the copies are made and gets its value back in every
-// case; when it is on, the topology is built once afterwards, also after an error.
+// Exports the checked objects (in list order) of the kind from the world into the target, with the
+// busy cursor of the command's feedback. The target's topology switch is off while the copies are
+// made and gets its value back in every case; when it is on, the topology is built once
+// afterwards, also after an error, its progress shown through the feedback.
 TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
-                            const std::vector<TWorldBasis*>& checked, TExportCopier& copier);
+                            const std::vector<TWorldBasis*>& checked, platform::IFeedback& feedback,
+                            TExportCopier& copier);
 TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
-                            const std::vector<TWorldBasis*>& checked);
+                            const std::vector<TWorldBasis*>& checked, platform::IFeedback& feedback);

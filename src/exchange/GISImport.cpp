@@ -15,8 +15,8 @@
 #include "core/Offsets.h"
 #include "core/Triangulation.h"
 #include "exchange/GISLayer.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
@@ -350,8 +350,9 @@ bool PlaceOnWorld(const std::array<TXYZ, 2>& extents, const TWorld& world,
 
 // The records of the shapes to take: the whole layer (its selection cleared again after) or the
 // shapes of the last box.
-TGISShapeRecords TakeRecords(TGISLayer& layer, const TGISImportSettings& settings) {
-  platform::ScopedBusyCursor busy;
+TGISShapeRecords TakeRecords(TGISLayer& layer, const TGISImportSettings& settings,
+                             platform::IFeedback& feedback) {
+  const platform::ScopedWait busy(feedback, platform::WaitShown::Cursor);
   if (!settings.WholeLayer) {
     layer.SelectInBox(settings.LastBBox[0], settings.LastBBox[1], settings.LastSelectMode);
     return MakeShapeRecords(layer, settings);
@@ -369,8 +370,8 @@ TGISShapeRecords TakeRecords(TGISLayer& layer, const TGISImportSettings& setting
 
 // Steps 7 to 9 of a run: the records made into bodies under the progress window.
 void ProcessRecords(TWorld& target, const TGISLayer& layer, const std::vector<TGISShapeRecord>& records,
-                    TGISImportResult& result) {
-  platform::IProgress& progress = platform::UI().Progress();
+                    TGISImportResult& result, platform::IFeedback& feedback) {
+  platform::IProgress& progress = feedback.Progress();
   TProgressCloser closer(progress);
   progress.Init("Импорт объектов", 1, static_cast<int>(records.size()));
   progress.Show();
@@ -392,7 +393,7 @@ void ProcessRecords(TWorld& target, const TGISLayer& layer, const std::vector<TG
     }
     ++result.Processed;
     progress.SetPGVal(result.Processed);
-    platform::ProcessMessages();
+    feedback.PumpEvents();
     if (progress.BreakCalc()) break;
   }
 }
@@ -689,7 +690,8 @@ std::string FarLayerQuestion(const std::array<TXYZ, 2>& extents, const std::arra
          "импорт.";
 }
 
-TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell) {
+TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell,
+                                platform::IFeedback& feedback) {
   TGISImportResult result;
   if (!HoldsSomethingToImport(layer)) {
     result.LeftOut = LeftOutOfLayer(layer);
@@ -704,7 +706,7 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
   }
   std::vector<TGISShapeRecord> records;
   try {
-    TGISShapeRecords taken = TakeRecords(layer, settings);
+    TGISShapeRecords taken = TakeRecords(layer, settings, feedback);
     records = std::move(taken.Records);
     result.HolesSkipped = taken.HolesSkipped;
     result.LeftOut = std::move(taken.LeftOut);
@@ -726,7 +728,7 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
       return result;
     }
     result.Started = true;
-    ProcessRecords(*result.Target, layer, records, result);
+    ProcessRecords(*result.Target, layer, records, result, feedback);
     if (result.Processed > 0) result.Target->Saved = false;
     result.Target->ReBuildMirrors();
   } catch (const std::exception& error) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "platform/Feedback.h"
 #include "platform/UserInteraction.h"
 
 class TGISLayer;
@@ -196,6 +197,8 @@ std::string ImportReport(int processed, const std::vector<TGISImportFailure>& fa
 std::string NothingToImport(const TGISLayer& layer, const std::vector<TGISLeftOut>& leftOut);
 
 // The import of the layer with the settings. Any error after the records were taken ends the run
-// with the message "Импорт прерван из-за ошибки: <reason>. Успешно импортировано: <n>"; the
-// progress window is closed in every case.
-TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell);
+// with the message "Импорт прерван из-за ошибки: <reason>. Успешно импортировано: <n>". The
+// command's feedback shows the busy cursor while the records are taken and the progress while
+// they are made into objects (closed in every case), and takes the stop the person asks for.
+TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell,
+                                platform::IFeedback& feedback);

@@ -79,6 +79,9 @@ class TWorldObserver;
 class TExcelReport;
 class TDXFObject;
 struct TMeshLists;
+namespace platform {
+class IFeedback;
+}
 
 // The project settings held by a world.
 struct TWorldParams {
@@ -361,8 +364,9 @@ class TWorld {
   // The links as stored in the project file: "0:3;3:0:5;5:3;" (positions in WBodyes).
   std::string GenTopologyStr() const;
   void RestoreTopologyFromStr(const std::string& Str);
-  // Recomputes every link between bodies from the geometry, with the progress window.
-  void MakeTopology();
+  // Recomputes every link between bodies from the geometry, with the progress shown and the
+  // window events let run through the command's feedback.
+  void MakeTopology(platform::IFeedback& feedback);
   // Relinks child bodies to their parents by ParentBodyIDX after reading.
   void RestoreChildBodyes();
 

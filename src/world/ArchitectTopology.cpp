@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/NumberText.h"
-#include "platform/UserInteraction.h"
+#include "platform/Feedback.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 
@@ -72,20 +72,20 @@ void TWorld::RestoreTopologyFromStr(const std::string& Str) {
   }
 }
 
-void TWorld::MakeTopology() {
+void TWorld::MakeTopology(platform::IFeedback& feedback) {
   Saved = false;
   for (const auto& body : WBodyes) {
     body->LinkedBodyes.clear();
     body->LinkedToRelief = false;
   }
-  platform::IProgress& progress = platform::UI().Progress();
+  platform::IProgress& progress = feedback.Progress();
   const int count = static_cast<int>(WBodyes.size());
   progress.Init(kTopologyCaption, 0, count - 1);
   progress.Show();
   for (int i = 0; i + 1 < count; ++i) {
     for (int j = i + 1; j < count; ++j) WBodyes[i]->CheckTopology(WBodyes[j].get(), true);
     progress.SetPGVal(i);
-    platform::ProcessMessages();
+    feedback.PumpEvents();
   }
   progress.Close();
 }

@@ -1,6 +1,6 @@
 #include "world/TraceDisplay.h"
 
-#include "platform/UserInteraction.h"
+#include "platform/Feedback.h"
 #include "world/Architect.h"
 #include "world/WorldObserver.h"
 #include "world/bodies/Body.h"
@@ -29,12 +29,12 @@ void TTraceDisplay::ShowStep(TBody* body, const TAXYZ& path, int pauseMs) {
     view->ShowTracePath(path);
     try {
       view->RepaintMirror();
-      platform::ProcessMessages(platform::PendingEvents::PaintOnly);
+      feedback_.PumpEvents(platform::PendingEvents::PaintOnly);
     } catch (...) {
       view->ShowTracePath({});
       throw;
     }
     view->ShowTracePath({});
   }
-  platform::UI().Sleep(pauseMs);
+  feedback_.Pause(pauseMs);
 }

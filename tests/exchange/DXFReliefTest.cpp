@@ -47,11 +47,13 @@ struct DrawingWorld {
   TDXFObject drawing;
   platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
+  // The import command's feedback.
+  platform::HeadlessFeedback feedback;
 };
 
 TEST(DXFRelief, TheLayersFacesBecomeTheSurfaceAndALoneTriangleIsDropped) {
   DrawingWorld w;
-  const TEditOutcome made = AddDxfTIN(*w.relief, &w.drawing, 1);
+  const TEditOutcome made = AddDxfTIN(*w.relief, &w.drawing, 1, w.feedback);
   EXPECT_TRUE(made.done);
   EXPECT_EQ(made.messages, std::vector<std::string>{"Треугольники слоя «RELIEF» стали рельефом и в чертеже скрыты."});
   EXPECT_TRUE(w.ui->Messages().empty());
@@ -70,12 +72,12 @@ TEST(DXFRelief, TheLayersFacesBecomeTheSurfaceAndALoneTriangleIsDropped) {
 
 TEST(DXFRelief, NothingHappensWithoutADrawingAFaceOrARelief) {
   DrawingWorld w;
-  AddDxfTIN(*w.relief, nullptr, 1);
-  AddDxfTIN(*w.relief, &w.drawing, 0);  // a layer without faces
-  AddDxfTIN(*w.relief, &w.drawing, 7);  // no such layer
+  AddDxfTIN(*w.relief, nullptr, 1, w.feedback);
+  AddDxfTIN(*w.relief, &w.drawing, 0, w.feedback);  // a layer without faces
+  AddDxfTIN(*w.relief, &w.drawing, 7, w.feedback);  // no such layer
   EXPECT_TRUE(w.relief->BodyGeometryHistory.empty());
   auto building = bodytest::MakeBuilding(0, 0, 10, 10, 0, 5);
-  AddDxfTIN(*building, &w.drawing, 1);
+  AddDxfTIN(*building, &w.drawing, 1, w.feedback);
   EXPECT_TRUE(building->BodyGeometryHistory.empty());
 }
 
@@ -84,8 +86,8 @@ TEST(DXFRelief, ACancelPutsBackTheReliefTheWorldAndTheDrawingsShift) {
   w.drawing.CubeShift = MakeXYZ(1, 2, 3);
   const std::string before = w.relief->MakeBodyGeometry().GenVertsString();
   const auto box = w.world.BoundBox;
-  w.ui->ScriptedProgressRun().CancelAfterSteps(1);
-  const TEditOutcome cancelled = AddDxfTIN(*w.relief, &w.drawing, 1);
+  w.feedback.ProgressRun().CancelAfterSteps(1);
+  const TEditOutcome cancelled = AddDxfTIN(*w.relief, &w.drawing, 1, w.feedback);
   EXPECT_FALSE(cancelled.done);
   EXPECT_EQ(cancelled.messages, std::vector<std::string>{"Операция прервана пользователем!"});
   EXPECT_TRUE(w.ui->Messages().empty()) << "the command tells it";
@@ -143,6 +145,7 @@ class DXFReliefOfEzdxf : public ::testing::TestWithParam<const char*> {
   testsupport::TempDir dir;
   platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
+  platform::HeadlessFeedback feedback;
   TWorld world;
   TBody* relief = nullptr;
   TDXFObject drawing;
@@ -151,7 +154,7 @@ class DXFReliefOfEzdxf : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(DXFReliefOfEzdxf, EveryNodeKeepsTheHeightTheDrawingGivesIt) {
-  AddDxfTIN(*relief, &drawing, LayerIndex("РЕЛЬЕФ"));
+  AddDxfTIN(*relief, &drawing, LayerIndex("РЕЛЬЕФ"), feedback);
   EXPECT_TRUE(ui->Messages().empty()) << testing::PrintToString(ui->Messages());
   std::set<std::array<double, 3>> nodes;
   for (const auto& f : faces) nodes.insert(f.begin(), f.begin() + 3);
@@ -164,13 +167,12 @@ TEST_P(DXFReliefOfEzdxf, EveryNodeKeepsTheHeightTheDrawingGivesIt) {
 }
 
 TEST_P(DXFReliefOfEzdxf, ABuildingOfTheBulgedOutlineStandsOnTheRelief) {
-  AddDxfTIN(*relief, &drawing, LayerIndex("РЕЛЬЕФ"));
+  AddDxfTIN(*relief, &drawing, LayerIndex("РЕЛЬЕФ"), feedback);
   const double ground = DrawnHeight(12, 12);
   EXPECT_NEAR(ground, 3.2, 1e-9) << "the outline's first corner lies between nodes 2 and 4 m high";
   for (const bool whole : {true, false}) {
     SCOPED_TRACE(whole ? "the layer's buildings" : "one building of its outline");
     if (whole) {
-      platform::HeadlessFeedback feedback;
       EXPECT_EQ(AddDXFLayerPolygons(world, &drawing, LayerIndex("ЗДАНИЯ"), 10, feedback), "");
     } else {
       const TAXYZ outline = SingleDXFLayerOutline(&drawing, LayerIndex("ЗДАНИЯ"), 0);
@@ -192,7 +194,7 @@ TEST_P(DXFReliefOfEzdxf, ABuildingOfTheBulgedOutlineStandsOnTheRelief) {
 // (CubeShift.z - WorldZeroHeight); the faces, now the relief, leave the drawing's view. Saved and
 // opened again (the drawing read afresh and raised to the zero height), it stands as high.
 TEST_P(DXFReliefOfEzdxf, TheDrawingStandsAboveTheReliefItMade) {
-  const TEditOutcome made = AddDxfTIN(*relief, &drawing, LayerIndex("РЕЛЬЕФ"));
+  const TEditOutcome made = AddDxfTIN(*relief, &drawing, LayerIndex("РЕЛЬЕФ"), feedback);
   ASSERT_TRUE(made.done);
   double top = -1e300;
   for (const auto& v : relief->Verts) top = std::max(top, v->pnt.z);

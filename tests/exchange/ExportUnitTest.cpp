@@ -10,6 +10,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/Feedback.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
 #include "world/Rasters.h"
@@ -73,6 +74,8 @@ class ExportTest : public ::testing::Test {
 
   platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
+  // The export command's feedback.
+  platform::HeadlessFeedback feedback;
   std::unique_ptr<TWorld> from;
   std::unique_ptr<TWorld> to;
   TBody* house = nullptr;
@@ -98,7 +101,7 @@ TEST_F(ExportTest, EachKindCopiesWhatItsTableSays) {
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.choice);
     RecordingCopier copier;
-    const TExportOutcome outcome = ExportChoice(*from, to.get(), c.choice, All(c.choice), copier);
+    const TExportOutcome outcome = ExportChoice(*from, to.get(), c.choice, All(c.choice), feedback, copier);
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(copier.calls, c.calls);
     EXPECT_EQ(outcome.message, kExportDone);
@@ -112,39 +115,39 @@ TEST_F(ExportTest, EachKindCopiesWhatItsTableSays) {
 TEST_F(ExportTest, NothingCheckedOrNoTargetChangesNothing) {
   to->Params.CheckTopology = true;
   RecordingCopier copier;
-  const TExportOutcome nothing = ExportChoice(*from, to.get(), 7, {}, copier);
-  const TExportOutcome noTarget = ExportChoice(*from, nullptr, 1, All(1), copier);
+  const TExportOutcome nothing = ExportChoice(*from, to.get(), 7, {}, feedback, copier);
+  const TExportOutcome noTarget = ExportChoice(*from, nullptr, 1, All(1), feedback, copier);
   EXPECT_FALSE(nothing.done);
   EXPECT_FALSE(noTarget.done);
   EXPECT_EQ(nothing.message, kNothingToExport);
   EXPECT_EQ(noTarget.message, kNoExportTarget);
   EXPECT_TRUE(copier.calls.empty());
   EXPECT_TRUE(to->Params.CheckTopology);
-  EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "");
+  EXPECT_EQ(feedback.ProgressRun().Caption(), "");
 }
 
 TEST_F(ExportTest, AFailedCopyIsReportedAndTheTopologySwitchComesBackWithTheTopologyBuilt) {
   to->Params.CheckTopology = true;
   RecordingCopier copier;
   copier.failOn = other;
-  const TExportOutcome outcome = ExportChoice(*from, to.get(), 4, All(4), copier);
+  const TExportOutcome outcome = ExportChoice(*from, to.get(), 4, All(4), feedback, copier);
   EXPECT_FALSE(outcome.done);
   EXPECT_EQ(copier.calls, (std::vector<std::string>{"body дом", "body надстройка"}));
   EXPECT_EQ(outcome.message, "Ошибка при экспорте! копия не удалась");
   EXPECT_TRUE(to->Params.CheckTopology);
-  EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "Построение топологии");
+  EXPECT_EQ(feedback.ProgressRun().Caption(), "Построение топологии");
 }
 
 TEST_F(ExportTest, TheWorldsOperationsMakeNamedCopiesInTheTarget) {
   to->Params.CheckTopology = true;
-  EXPECT_TRUE(ExportChoice(*from, to.get(), 5, All(5)).done);
+  EXPECT_TRUE(ExportChoice(*from, to.get(), 5, All(5), feedback).done);
   ASSERT_EQ(to->SoundCommander->Microfs.size(), 1U);
   EXPECT_EQ(to->SoundCommander->Microfs[0]->Name, "ex_РТ1");
-  EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "Построение топологии");
+  EXPECT_EQ(feedback.ProgressRun().Caption(), "Построение топологии");
   EXPECT_TRUE(to->Params.CheckTopology);
 
   std::vector<TWorldBasis*> freeSound{All(1).back()};
-  EXPECT_TRUE(ExportChoice(*from, to.get(), 1, freeSound).done);
+  EXPECT_TRUE(ExportChoice(*from, to.get(), 1, freeSound, feedback).done);
   ASSERT_EQ(to->SoundCommander->Sounds.size(), 1U);
   EXPECT_EQ(to->SoundCommander->Sounds[0]->Name, "exp_ИШ свободный");
 
@@ -152,7 +155,7 @@ TEST_F(ExportTest, TheWorldsOperationsMakeNamedCopiesInTheTarget) {
   from->BigTextures.back()->DownLeft = MakeXYZ(3, 4, 0);
   from->BigTextures.back()->RealWidth = 120;
   ASSERT_EQ(ExportCandidateName(All(6)[0]), "план.png");
-  EXPECT_TRUE(ExportChoice(*from, to.get(), 6, All(6)).done);
+  EXPECT_TRUE(ExportChoice(*from, to.get(), 6, All(6), feedback).done);
   ASSERT_EQ(to->BigTextures.size(), 1U);
   EXPECT_EQ(to->BigTextures[0]->FileName, "/карты/план.png");
   EXPECT_EQ(to->BigTextures[0]->ParentWorld, to.get());
@@ -160,7 +163,7 @@ TEST_F(ExportTest, TheWorldsOperationsMakeNamedCopiesInTheTarget) {
   EXPECT_DOUBLE_EQ(to->BigTextures[0]->RealWidth, 120);
 
   const std::size_t bodies = to->WBodyes.size();
-  EXPECT_TRUE(ExportChoice(*from, to.get(), 4, {other}).done);
+  EXPECT_TRUE(ExportChoice(*from, to.get(), 4, {other}, feedback).done);
   ASSERT_EQ(to->WBodyes.size(), bodies + 1);
   EXPECT_EQ(to->WBodyes.back()->Name, "exp_склад");
 }

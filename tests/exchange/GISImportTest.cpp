@@ -17,6 +17,7 @@
 #include "exchange/GISTestSupport.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/Feedback.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "support/DebianPython.h"
 #include "support/ReferenceDatabaseFixture.h"
@@ -80,9 +81,11 @@ class GISImportTest : public ::testing::Test {
       if (g->GroupName == name) found.push_back(g.get());
     return found;
   }
-  // The import run as the window runs it: what it gives to tell is kept in told, in order.
+  // The import run as the window runs it, with the person's feedback over the scripted desk: what
+  // it gives to tell is kept in told, in order.
   TGISImportResult Import(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& target) {
-    TGISImportResult result = ImportGISLayer(layer, settings, target);
+    platform::PersonFeedback person;
+    TGISImportResult result = ImportGISLayer(layer, settings, target, person);
     told.insert(told.end(), result.Notes.begin(), result.Notes.end());
     if (!result.Message.empty()) told.push_back(result.Message);
     return result;
@@ -645,7 +648,8 @@ TEST_F(GISImportRoadSources, EachRecordMakesARoadAndARoadSourceOnIt) {
   settings.Kind = TGISImportKind::RoadsWithSources;
   settings.Target = 1;
   settings.HeightField = 2;
-  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+  platform::HeadlessFeedback feedback;
+  const TGISImportResult result = ImportGISLayer(*layer, settings, shell, feedback);
   ASSERT_EQ(world->SoundCommander->Sounds.size(), 2U);
   std::vector<TBody*> roads;
   for (const auto& b : world->WBodyes)

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Feedback.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
@@ -97,18 +98,21 @@ TEST(ArchitectTopology, MakeTopologyRecomputesTheLinksFromTheGeometry) {
   kiosk->AddToLinkedBodyes(ground);  // a stale link
   world.Saved = true;
 
-  world.MakeTopology();
+  platform::HeadlessFeedback feedback;
+  world.MakeTopology(feedback);
   EXPECT_FALSE(world.Saved);
   EXPECT_EQ(LinksOf(world), (TLinks{{0, 1}, {0, 2}, {1, 2}}));
   EXPECT_TRUE(house->LinkedToRelief);
   EXPECT_FALSE(kiosk->LinkedToRelief) << "the stale link is gone with its flag";
-  EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "Построение топологии");
-  EXPECT_EQ(ui->ScriptedProgressRun().Max(), 3);
-  EXPECT_EQ(ui->ScriptedProgressRun().Position(), 2);
-  EXPECT_FALSE(ui->ScriptedProgressRun().Shown());
+  EXPECT_EQ(feedback.ProgressRun().Caption(), "Построение топологии");
+  EXPECT_EQ(feedback.ProgressRun().Max(), 3);
+  EXPECT_EQ(feedback.ProgressRun().Position(), 2);
+  EXPECT_FALSE(feedback.ProgressRun().Shown());
+  EXPECT_EQ(feedback.Pumps(), 3) << "the window events run after each body through the command's feedback";
+  EXPECT_EQ(ui->ScriptedProgressRun().Steps(), 0) << "no progress reached the desk past the feedback";
 
   world.Params.CheckTopology = false;
-  world.MakeTopology();
+  world.MakeTopology(feedback);
   EXPECT_TRUE(LinksOf(world).empty()) << "with the switch off the check links nothing";
   (void)shed;
 }

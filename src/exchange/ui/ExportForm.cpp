@@ -15,6 +15,7 @@
 #include "exchange/ui/GuardedCommand.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
+#include "platform/Feedback.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/Rasters.h"
@@ -200,8 +201,9 @@ std::vector<TWorldBasis*> TExportForm::CheckedObjects() const {
 void TExportForm::BitBtn1Click() {
   if (CurWorld == nullptr) return;
   WorldForExport = reinterpret_cast<TWorld*>(PrjComboBox->currentData().value<quintptr>());
+  platform::PersonFeedback person;
   const TExportOutcome outcome =
-      ExportChoice(*CurWorld, WorldForExport, ChoiceComboBox->currentIndex(), CheckedObjects());
+      ExportChoice(*CurWorld, WorldForExport, ChoiceComboBox->currentIndex(), CheckedObjects(), person);
   for (const std::string& note : outcome.notes) platform::ShowMessage(note);
   platform::ShowMessage(outcome.message);
 }

@@ -25,6 +25,7 @@
 
 #include "exchange/ui/GISMapCanvas.h"
 #include "exchange/ui/GuardedCommand.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
@@ -516,7 +517,8 @@ TGISImportSettings TGISReaderForm::Settings() const {
 void TGISReaderForm::ImportActiveShape() {
   // A layer with nothing to import is told why, naming what it holds.
   if (ActiveLayer == nullptr || shell_ == nullptr) return;
-  const TGISImportResult result = ImportGISLayer(*ActiveLayer, Settings(), *shell_);
+  platform::PersonFeedback person;
+  const TGISImportResult result = ImportGISLayer(*ActiveLayer, Settings(), *shell_, person);
   for (const std::string& note : result.Notes) platform::ShowMessage(note);
   if (!result.Message.empty()) platform::ShowMessage(result.Message);
   if (result.NewWorld != nullptr) {

@@ -36,12 +36,12 @@ void TraceTo(const TSoundObj& Snd, TXYZ src, TXYZ target, TCalcContext& Context)
     trace = queries.TraceNearRay2(src, target, params.NoShieldsRadius, false);
 }
 
-void TraceToAndDraw(TSoundObj& Snd, TXYZ src, TXYZ target, TRoom* Room) {
+void TraceToAndDraw(TSoundObj& Snd, TXYZ src, TXYZ target, TRoom* Room, platform::IFeedback& feedback) {
   if (Snd.ParentWorld == nullptr) return;
   const TWorldQueries queries(*Snd.ParentWorld);
   // A source not prepared for a calculation has no zero radius yet: the whole world counts.
   if (Snd.ZeroRadius == 0) Snd.ZeroRadius = queries.ExtentDiagonal();
-  TTraceDisplay display(*Snd.ParentWorld);
+  TTraceDisplay display(*Snd.ParentWorld, feedback);
   TTraceResult& trace = Snd.CalcState.Trace;
   trace = Room != nullptr ? queries.TraceRoomSoundRay(Room, src, target, Snd.ZeroRadius, true, &display)
                           : queries.TraceSoundRay4(src, target, Snd.ZeroRadius, true, &display);

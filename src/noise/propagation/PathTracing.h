@@ -6,6 +6,9 @@
 class TCalcContext;
 class TRoom;
 class TSoundObj;
+namespace platform {
+class IFeedback;
+}
 
 // The trace of a calculation from src (the source's point or one of its equivalent points) to
 // target: among the bodies of the source's room when it stands in one; else outdoors, followed by
@@ -16,6 +19,6 @@ class TSoundObj;
 void TraceTo(const TSoundObj& Snd, TXYZ src, TXYZ target, TCalcContext& Context);
 // The show-trace command on the UI thread: traces with step drawing among the bodies of Room
 // (none: outdoors), then near the path whenever no way round was found, and keeps the outcome in
-// the source's CalcState.Trace for the views. A ZeroRadius of 0 first becomes the diagonal of the
-// world's bounding box, and stays so.
-void TraceToAndDraw(TSoundObj& Snd, TXYZ src, TXYZ target, TRoom* Room);
+// the source's CalcState.Trace for the views; the steps paint and pause through the command's
+// feedback. A ZeroRadius of 0 first becomes the diagonal of the world's bounding box, and stays so.
+void TraceToAndDraw(TSoundObj& Snd, TXYZ src, TXYZ target, TRoom* Room, platform::IFeedback& feedback);

@@ -11,7 +11,7 @@
 #include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
 
-void MakeTraceWithSelected(TWorld& world) {
+void MakeTraceWithSelected(TWorld& world, platform::IFeedback& feedback) {
   TSoundObj* sound = nullptr;
   TMicrofObj* microf = nullptr;
   for (TWorldBasis* obj : world.Selection) {
@@ -23,7 +23,7 @@ void MakeTraceWithSelected(TWorld& world) {
   const TMyVertex* vertex = sound->PointGeometry();
   if (vertex == nullptr) return;
   TRoom* room = sound->ParentRoom != nullptr && sound->ParentRoom == microf->ParentRoom ? sound->ParentRoom : nullptr;
-  TraceToAndDraw(*sound, vertex->pnt, microf->Coord, room);
+  TraceToAndDraw(*sound, vertex->pnt, microf->Coord, room, feedback);
 }
 
 void MakePointsWithSelected(TWorld& world) {

@@ -211,7 +211,8 @@ void TUnderlayTree::LayerToBuildings() {
 
 void TUnderlayTree::LayerToRelief() {
   if (CurDXF == nullptr || CurDXFLayerIDX < 0 || world_ == nullptr || world_->Relief == nullptr) return;
-  TellEditOutcome(AddDxfTIN(*world_->Relief, CurDXF, CurDXFLayerIDX));
+  platform::PersonFeedback person;
+  TellEditOutcome(AddDxfTIN(*world_->Relief, CurDXF, CurDXFLayerIDX, person));
   Changed();
   RefreshDXFButtons();
   if (FillGuide) FillGuide();

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "core/Delone.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/MirrorWnd.h"
@@ -281,4 +282,7 @@ void TToolsForm::Print(TMirrorWnd& wnd) {
 }
 
 void TToolsForm::AddBodyesToRelief(TMirrorWnd&) { CurWorld->AddBodyesToRelief(); }
-void TToolsForm::CheckTopology(TMirrorWnd&) { CurWorld->MakeTopology(); }
+void TToolsForm::CheckTopology(TMirrorWnd&) {
+  platform::PersonFeedback person;
+  CurWorld->MakeTopology(person);
+}

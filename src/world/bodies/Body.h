@@ -37,6 +37,9 @@
 #include "world/bodies/PropertyRecords.h"
 #include "world/queries/ReflectionResult.h"
 
+namespace platform {
+class IFeedback;
+}
 class TWorld;
 class TWall;
 class TFloor;
@@ -275,13 +278,15 @@ class TBody : public TWorldBasis {
   void SetReliefBounds();
   // Replaces the surface inside the frame by the text mesh of the file (faces listed counter-
   // clockwise unless isCCW is false; every coordinate multiplied by scaleFactor), with the
-  // progress window. The world's extent and zero point follow the mesh. A failure after the
-  // surface was touched restores the relief and the world; an error then reaches the caller.
-  // Not done for a body that is no relief or a file without a usable mesh.
-  TEditOutcome AddTIN(const std::string& fName, bool isCCW, double scaleFactor);
+  // progress and the stop of the command's feedback. The world's extent and zero point follow the
+  // mesh. A failure after the surface was touched restores the relief and the world; an error
+  // then reaches the caller. Not done for a body that is no relief or a file without a usable mesh.
+  TEditOutcome AddTIN(const std::string& fName, bool isCCW, double scaleFactor,
+                      platform::IFeedback& feedback);
   // The common frame of the imports: done when the new surface took the old one's place, else
-  // refused with the reason (stopped by the person, or a surface that could not be joined).
-  TEditOutcome ImportReliefSurface(TReliefSurfaceSource& source);
+  // refused with the reason (stopped by the person through the feedback, or a surface that could
+  // not be joined).
+  TEditOutcome ImportReliefSurface(TReliefSurfaceSource& source, platform::IFeedback& feedback);
   // Cuts the ring (world coordinates) into the surface and retriangulates between it and the
   // untouched surface; with NeedHole the ring's inside stays open. Pushes a snapshot even when
   // the body is no relief; true when the surface changed.

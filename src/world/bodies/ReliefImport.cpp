@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "core/CommonFunctions.h"
-#include "platform/UserInteraction.h"
+#include "platform/Feedback.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -31,12 +31,12 @@ enum class TImportEnd { Done, Cancelled, Refused };
 
 }  // namespace
 
-bool ReliefImportStep(platform::IProgress& progress, int i) {
+bool ReliefImportStep(platform::IFeedback& feedback, int i) {
   if (i % kProgressStride == 0) {
-    progress.SetPGVal(i);
-    platform::ProcessMessages();
+    feedback.Progress().SetPGVal(i);
+    feedback.PumpEvents();
   }
-  return !progress.BreakCalc();
+  return !feedback.Progress().BreakCalc();
 }
 
 // ---- Clearing the surface ------------------------------------------------------------------------
@@ -125,10 +125,10 @@ void TBody::JoinSurfaceToFrame(const std::vector<TFace*>& added, TAXYZ& frameOut
 
 // ---- The import --------------------------------------------------------------------------------
 
-TEditOutcome TBody::ImportReliefSurface(TReliefSurfaceSource& source) {
+TEditOutcome TBody::ImportReliefSurface(TReliefSurfaceSource& source, platform::IFeedback& feedback) {
   if (BodyTip != kBodyRelief || ParentWorld == nullptr) return {false, {}};
   TWorld& world = *ParentWorld;
-  platform::IProgress& progress = platform::UI().Progress();
+  platform::IProgress& progress = feedback.Progress();
   const std::array<TXYZ, 2> box = source.Box();
 
   SaveLastBodyGeometry();
@@ -163,7 +163,7 @@ TEditOutcome TBody::ImportReliefSurface(TReliefSurfaceSource& source) {
     bool completed = false;
     {
       VertexIndexScope index(*this);
-      completed = source.AddFaces(*this, added, progress);
+      completed = source.AddFaces(*this, added, feedback);
     }
     progress.Close();
     if (!completed) {
@@ -214,7 +214,8 @@ class TTextMeshSource : public TReliefSurfaceSource {
     return box;
   }
 
-  bool AddFaces(TBody& body, std::vector<TFace*>& added, platform::IProgress& progress) override {
+  bool AddFaces(TBody& body, std::vector<TFace*>& added, platform::IFeedback& feedback) override {
+    platform::IProgress& progress = feedback.Progress();
     progress.Init("Добавление точек в модель", 0, static_cast<int>(data_.TinVectors.size()));
     progress.Show();
     std::vector<TMyVertex*> vertices;
@@ -223,7 +224,7 @@ class TTextMeshSource : public TReliefSurfaceSource {
       TXYZ p = data_.TinVectors[i];
       ScaleXYZ(p, scale_);
       vertices.push_back(body.AddVertex(p, kVertexFree, true));
-      if (!ReliefImportStep(progress, static_cast<int>(i))) return false;
+      if (!ReliefImportStep(feedback, static_cast<int>(i))) return false;
     }
     progress.Init("Добавление поверхностей в модель", 0, static_cast<int>(data_.TinFaces.size()));
     for (std::size_t i = 0; i < data_.TinFaces.size(); ++i) {
@@ -234,7 +235,7 @@ class TTextMeshSource : public TReliefSurfaceSource {
       // Two corners merged into one vertex make no face.
       TFace* f = isCCW_ ? body.AddFace(va, vb, vc, kFaceRelief) : body.AddFace(va, vc, vb, kFaceRelief);
       if (f != nullptr) added.push_back(f);
-      if (!ReliefImportStep(progress, static_cast<int>(i))) return false;
+      if (!ReliefImportStep(feedback, static_cast<int>(i))) return false;
     }
     return true;
   }
@@ -261,10 +262,11 @@ bool FacesNameListedVertices(const TINData& data) {
 
 }  // namespace
 
-TEditOutcome TBody::AddTIN(const std::string& fName, bool isCCW, double scaleFactor) {
+TEditOutcome TBody::AddTIN(const std::string& fName, bool isCCW, double scaleFactor,
+                           platform::IFeedback& feedback) {
   if (BodyTip != kBodyRelief) return {false, {}};
   TINData data;
   if (!data.LoadTIN(fName) || data.TinFaces.empty() || !FacesNameListedVertices(data)) return {false, {}};
   TTextMeshSource source(data, isCCW, scaleFactor);
-  return ImportReliefSurface(source);
+  return ImportReliefSurface(source, feedback);
 }

@@ -11,7 +11,7 @@ class TBody;
 class TFace;
 
 namespace platform {
-class IProgress;
+class IFeedback;
 }
 
 class TReliefSurfaceSource {
@@ -20,8 +20,8 @@ class TReliefSurfaceSource {
   // The smallest box holding every point the import brings, in world coordinates.
   virtual std::array<TXYZ, 2> Box() const = 0;
   // Adds the new surface faces (kind 3) to the body, each made face appended to added, stepping
-  // the progress run with ReliefImportStep; false when the person stopped it.
-  virtual bool AddFaces(TBody& body, std::vector<TFace*>& added, platform::IProgress& progress) = 0;
+  // the feedback's progress with ReliefImportStep; false when the person stopped it.
+  virtual bool AddFaces(TBody& body, std::vector<TFace*>& added, platform::IFeedback& feedback) = 0;
   // A drawing's stray triangles (no vertex shared with another face) are dropped.
   virtual bool DropsStrayTriangles() const { return false; }
   // The world's zero point moved by shift (a drawing keeps it as its displacement).
@@ -32,6 +32,6 @@ class TReliefSurfaceSource {
   virtual bool SelectsAfterFailure() const { return false; }
 };
 
-// The progress of item i (from 0): every tenth item moves the run and lets window events run;
-// false once the person asked to stop.
-bool ReliefImportStep(platform::IProgress& progress, int i);
+// The progress of item i (from 0): every tenth item moves the feedback's progress and lets the
+// window events run through it; false once the person asked to stop.
+bool ReliefImportStep(platform::IFeedback& feedback, int i);

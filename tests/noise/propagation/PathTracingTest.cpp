@@ -13,10 +13,14 @@
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/PathTracing.h"
 #include "noise/propagation/PathTracingTestSupport.h"
+#include "platform/Feedback.h"
 #include "world/Architect.h"
 #include "world/queries/WorldQueries.h"
 
 namespace {
+
+// The show-trace command's feedback: nobody at the desk.
+platform::HeadlessFeedback feedback;
 
 using proptest::SameTrace;
 using proptest::TracingScene;
@@ -111,7 +115,7 @@ TEST(PathTracing, TraceToAndDrawSetsAMissingZeroRadius) {
   scene.world.BoundBox = {MakeXYZ(-100, -100, -10), MakeXYZ(100, 100, 50)};
   TSoundObj& snd = scene.AddSource(MakeXYZ(-30, 0, 2));
   snd.ZeroRadius = 0;
-  TraceToAndDraw(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), nullptr);
+  TraceToAndDraw(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), nullptr, feedback);
   EXPECT_DOUBLE_EQ(snd.ZeroRadius, std::sqrt(200.0 * 200 + 200 * 200 + 60 * 60));
   EXPECT_TRUE(snd.CalcState.Trace.HasTraces);
   EXPECT_TRUE(SameTrace(snd.CalcState.Trace,
@@ -119,7 +123,7 @@ TEST(PathTracing, TraceToAndDrawSetsAMissingZeroRadius) {
                             .TraceSoundRay4(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), snd.ZeroRadius, false)));
   // A later calculation of the source uses the new radius.
   snd.ZeroRadius = 61;
-  TraceToAndDraw(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), nullptr);
+  TraceToAndDraw(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), nullptr, feedback);
   EXPECT_DOUBLE_EQ(snd.ZeroRadius, 61);
 }
 
@@ -141,7 +145,7 @@ TEST(PathTracing, TraceToAndDrawAlwaysTriesTheNearPaths) {
     TracingScene scene;
     scene.params().UseNoShields = false;
     TSoundObj& snd = scene.AddSource(c.src);
-    TraceToAndDraw(snd, c.src, c.rec, nullptr);
+    TraceToAndDraw(snd, c.src, c.rec, nullptr, feedback);
     EXPECT_EQ(snd.CalcState.Trace.NoShieldsTraces, c.nearMiss);
     if (c.nearMiss) {
       EXPECT_TRUE(SameTrace(
@@ -154,7 +158,7 @@ TEST(PathTracing, TraceToAndDrawAlwaysTriesTheNearPaths) {
 TEST(PathTracing, TraceToAndDrawInARoom) {
   TracingScene scene;
   TSoundObj& snd = scene.AddSource(MakeXYZ(63, 5, 1.5));
-  TraceToAndDraw(snd, MakeXYZ(63, 5, 1.5), MakeXYZ(77, 5, 1.5), scene.hall);
+  TraceToAndDraw(snd, MakeXYZ(63, 5, 1.5), MakeXYZ(77, 5, 1.5), scene.hall, feedback);
   EXPECT_TRUE(SameTrace(
       snd.CalcState.Trace,
       TWorldQueries(scene.world)

@@ -11,6 +11,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/PathTracingTestSupport.h"
 #include "noise/propagation/ShowTrace.h"
+#include "platform/Feedback.h"
 #include "world/Architect.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
@@ -25,6 +26,9 @@ using proptest::TracingScene;
 // A marker the command overwrites when it traces.
 const TXYZ kUntraced = MakeXYZ(-7, -7, -7);
 
+// The show-trace command's feedback: nobody at the desk.
+platform::HeadlessFeedback feedback;
+
 void Select(TWorld& world, TWorldBasis& obj) {
   AddToSelection(world, &obj, true, false);
 }
@@ -37,7 +41,7 @@ TEST(MakeTraceWithSelected, SourceAndPointInOneRoomTraceInThatRoom) {
   mic.ParentRoom = scene.hall;
   Select(scene.world, snd);
   Select(scene.world, mic);
-  MakeTraceWithSelected(scene.world);
+  MakeTraceWithSelected(scene.world, feedback);
   EXPECT_TRUE(SameTrace(snd.CalcState.Trace, TWorldQueries(scene.world)
                                                  .TraceRoomSoundRay(scene.hall, MakeXYZ(63, 5, 1.5),
                                                                     MakeXYZ(77, 5, 1.5), 1000, false)));
@@ -52,7 +56,7 @@ TEST(MakeTraceWithSelected, SourceAndPointInDifferentPlacesTraceOutdoors) {
   snd.ParentRoom = scene.hall;  // the point stands outside, in no room
   Select(scene.world, mic);
   Select(scene.world, snd);
-  MakeTraceWithSelected(scene.world);
+  MakeTraceWithSelected(scene.world, feedback);
   const TTraceResult outdoors = TWorldQueries(scene.world).TraceSoundRay4(src, rec, 1000, false);
   ASSERT_TRUE(outdoors.HasTraces);
   ASSERT_FALSE(
@@ -69,7 +73,7 @@ TEST(MakeTraceWithSelected, TheLastSelectedSourceAndPoint) {
   TMicrofObj& point = scene.AddMicrof(MakeXYZ(30, 0, 2));
   first.CalcState.Trace.pBeg = kUntraced;
   for (TWorldBasis* obj : std::vector<TWorldBasis*>{&first, &farPoint, &last, &point}) Select(scene.world, *obj);
-  MakeTraceWithSelected(scene.world);
+  MakeTraceWithSelected(scene.world, feedback);
   EXPECT_EQ(first.CalcState.Trace.pBeg, kUntraced);
   EXPECT_EQ(last.CalcState.Trace.pBeg, MakeXYZ(-30, 1, 2));
   EXPECT_EQ(last.CalcState.Trace.pEnd, MakeXYZ(30, 0, 2));
@@ -103,7 +107,7 @@ TEST(MakeTraceWithSelected, NothingHappensWithoutAPointOrASourcePosition) {
     const double zeroRadius = snd.ZeroRadius;
     Select(scene.world, snd);
     if (c.point) Select(scene.world, scene.AddMicrof(MakeXYZ(30, 0, 2)));
-    MakeTraceWithSelected(scene.world);
+    MakeTraceWithSelected(scene.world, feedback);
     EXPECT_EQ(snd.CalcState.Trace.pBeg, kUntraced);
     EXPECT_EQ(snd.ZeroRadius, zeroRadius);
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CommonFunctions.h"
+#include "platform/Feedback.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "support/PointMatchers.h"
 #include "support/TestPaths.h"
@@ -42,6 +43,8 @@ struct ImportWorld {
   TBody* house = nullptr;
   platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
+  // The import command's feedback.
+  platform::HeadlessFeedback feedback;
   testsupport::TempDir dir;
   int files = 0;
 };
@@ -83,7 +86,7 @@ const TFace* FaceThrough(const TBody& body, const TXYZ& a, const TXYZ& b, const 
 
 TEST(ReliefImport, TheMeshReplacesTheSurfaceInsideTheFrame) {
   ImportWorld w;
-  const TEditOutcome imported = w.relief->AddTIN(w.Write(PatchText()), true, 1);
+  const TEditOutcome imported = w.relief->AddTIN(w.Write(PatchText()), true, 1, w.feedback);
   EXPECT_TRUE(imported.done);
   EXPECT_TRUE(imported.messages.empty());
   TBody& r = *w.relief;
@@ -127,7 +130,7 @@ TEST(ReliefImport, ClockwiseFilesSwapTheSecondAndThirdCorners) {
   for (const bool isCCW : {true, false}) {
     SCOPED_TRACE(isCCW);
     ImportWorld w;
-    w.relief->AddTIN(w.Write(PatchText()), isCCW, 1);
+    w.relief->AddTIN(w.Write(PatchText()), isCCW, 1, w.feedback);
     const TXYZ a{20, 20, 103}, b{30, 20, 104}, c{30, 30, 106};
     EXPECT_EQ(FaceThrough(*w.relief, a, b, c) != nullptr, isCCW);
     EXPECT_EQ(FaceThrough(*w.relief, a, c, b) != nullptr, !isCCW);
@@ -137,7 +140,7 @@ TEST(ReliefImport, ClockwiseFilesSwapTheSecondAndThirdCorners) {
 TEST(ReliefImport, PointsWithinAMillimetreMergeAndTheirCollapsedFaceIsSkipped) {
   ImportWorld w;
   const std::string text = PatchText() + "v 20.0005 20.0004 103.0009\nf 5 10 6\n";
-  EXPECT_TRUE(w.relief->AddTIN(w.Write(text), true, 1).done) << "the import goes on";
+  EXPECT_TRUE(w.relief->AddTIN(w.Write(text), true, 1, w.feedback).done) << "the import goes on";
   TBody& r = *w.relief;
   EXPECT_EQ(std::count_if(r.Verts.begin(), r.Verts.end(),
                           [](const auto& v) { return SamePoint3D(v->pnt, MakeXYZ(20, 20, 103), 0.01); }),
@@ -148,7 +151,7 @@ TEST(ReliefImport, PointsWithinAMillimetreMergeAndTheirCollapsedFaceIsSkipped) {
 
 TEST(ReliefImport, TheScaleMultipliesEveryCoordinate) {
   ImportWorld w;
-  w.relief->AddTIN(w.Write(PatchText()), true, 2);
+  w.relief->AddTIN(w.Write(PatchText()), true, 2, w.feedback);
   EXPECT_NE(w.relief->FindVertex(MakeXYZ(40, 40, 206)), nullptr);
   EXPECT_DOUBLE_EQ(w.world.BoundBox[0].x, 20 - 50);
 }
@@ -158,8 +161,8 @@ TEST(ReliefImport, ACancelAtTheFirstItemPutsBackTheReliefTheExtentAndTheZeroPoin
   const std::string before = w.relief->MakeBodyGeometry().GenVertsString() + w.relief->MakeBodyGeometry().GenFacesString();
   const auto box = w.world.BoundBox;
   const double zero = w.world.WorldZeroHeight;
-  w.ui->ScriptedProgressRun().CancelAfterSteps(1);
-  const TEditOutcome cancelled = w.relief->AddTIN(w.Write(PatchText()), true, 1);
+  w.feedback.ProgressRun().CancelAfterSteps(1);
+  const TEditOutcome cancelled = w.relief->AddTIN(w.Write(PatchText()), true, 1, w.feedback);
   EXPECT_FALSE(cancelled.done);
   EXPECT_EQ(cancelled.messages, std::vector<std::string>{"Операция прервана пользователем!"});
   EXPECT_TRUE(w.ui->Messages().empty()) << "the command tells it";
@@ -168,7 +171,7 @@ TEST(ReliefImport, ACancelAtTheFirstItemPutsBackTheReliefTheExtentAndTheZeroPoin
   EXPECT_DOUBLE_EQ(w.world.WorldZeroHeight, zero);
   EXPECT_DOUBLE_EQ(w.house->BoundBox[0].z, 0) << "the building stands on the relief again";
   EXPECT_TRUE(w.relief->BodyGeometryHistory.empty()) << "the undo took its snapshot back";
-  EXPECT_FALSE(w.ui->ScriptedProgressRun().Shown());
+  EXPECT_FALSE(w.feedback.ProgressRun().Shown());
 }
 
 TEST(ReliefImport, AFileThatCannotBeUsedChangesNothing) {
@@ -185,7 +188,7 @@ TEST(ReliefImport, AFileThatCannotBeUsedChangesNothing) {
     ImportWorld w;
     const std::string before = w.relief->MakeBodyGeometry().GenVertsString();
     const auto box = w.world.BoundBox;
-    const TEditOutcome unused = w.relief->AddTIN(w.Write(c.text), true, 1);
+    const TEditOutcome unused = w.relief->AddTIN(w.Write(c.text), true, 1, w.feedback);
     EXPECT_FALSE(unused.done);
     EXPECT_TRUE(unused.messages.empty()) << "the command tells the file that was not read";
     EXPECT_EQ(w.relief->MakeBodyGeometry().GenVertsString(), before);
@@ -193,10 +196,10 @@ TEST(ReliefImport, AFileThatCannotBeUsedChangesNothing) {
     EXPECT_TRUE(w.relief->BodyGeometryHistory.empty());
   }
   ImportWorld w;
-  w.relief->AddTIN((w.dir / "missing.obj").string(), true, 1);
+  w.relief->AddTIN((w.dir / "missing.obj").string(), true, 1, w.feedback);
   EXPECT_TRUE(w.relief->BodyGeometryHistory.empty());
   TBody building(kBodyBuilding);
-  building.AddTIN(w.Write(PatchText()), true, 1);
+  building.AddTIN(w.Write(PatchText()), true, 1, w.feedback);
   EXPECT_TRUE(building.Verts.empty());
 }
 
@@ -207,7 +210,7 @@ TEST(ReliefImport, AReliefWithoutFrameOutlineRefusesTheImport) {
   open->DeleteVertex(open->FindVertex(MakeXYZ(0, 0, 0)), false);
   const std::string before = open->MakeBodyGeometry().GenFacesString();
   const auto box = w.world.BoundBox;
-  const TEditOutcome refused = open->AddTIN(w.Write(PatchText()), true, 1);
+  const TEditOutcome refused = open->AddTIN(w.Write(PatchText()), true, 1, w.feedback);
   EXPECT_FALSE(refused.done);
   EXPECT_EQ(refused.messages, std::vector<std::string>{kImportFailed});
   EXPECT_TRUE(w.ui->Messages().empty());
@@ -220,7 +223,7 @@ TEST(ReliefImport, AReliefWithoutFrameOutlineRefusesTheImport) {
 class FailingSource : public TReliefSurfaceSource {
  public:
   std::array<TXYZ, 2> Box() const override { return {MakeXYZ(10, 10, 20), MakeXYZ(30, 30, 25)}; }
-  bool AddFaces(TBody& body, std::vector<TFace*>& added, platform::IProgress&) override {
+  bool AddFaces(TBody& body, std::vector<TFace*>& added, platform::IFeedback&) override {
     added.push_back(body.AddFace(MakeXYZ(10, 10, 20), MakeXYZ(30, 10, 20), MakeXYZ(30, 30, 25), kFaceRelief));
     throw std::runtime_error("broken");
   }
@@ -231,7 +234,7 @@ TEST(ReliefImport, AnErrorAfterTheSurfaceWasClearedPutsEverythingBackAndReachesT
   const std::string before = w.relief->MakeBodyGeometry().GenVertsString() + w.relief->MakeBodyGeometry().GenFacesString();
   const auto box = w.world.BoundBox;
   FailingSource source;
-  EXPECT_THROW(w.relief->ImportReliefSurface(source), std::runtime_error);
+  EXPECT_THROW(w.relief->ImportReliefSurface(source, w.feedback), std::runtime_error);
   EXPECT_EQ(w.relief->MakeBodyGeometry().GenVertsString() + w.relief->MakeBodyGeometry().GenFacesString(), before);
   EXPECT_EQ(w.world.BoundBox, box);
   EXPECT_DOUBLE_EQ(w.house->BoundBox[0].z, 0);

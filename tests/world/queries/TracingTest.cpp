@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "noise/model/SoundCommander.h"
+#include "platform/Feedback.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "support/PointMatchers.h"
 #include "world/Architect.h"
@@ -21,6 +22,9 @@
 #include "world/queries/WorldQueries.h"
 
 namespace {
+
+// The drawing command's feedback, through the desk a test installs.
+platform::PersonFeedback person;
 
 using tracetest::AddBuilding;
 
@@ -296,7 +300,7 @@ TEST(TraceSoundRay3, TheEarlierFormDiffersInItsLimitsItsSectionsAndItsGrazingRul
     SCOPED_TRACE("only the first sections are shown");
     OneBuilding b;
     AddBuilding(b.world, MakeXYZ(15, -10, 0), MakeXYZ(20, 10, 12));
-    TTraceDisplay display(b.world);
+    TTraceDisplay display(b.world, person);
     TWorldQueries(b.world).TraceSoundRay3(b.src, b.rec, false, &display);
     const TAXYZ earlierVert = b.world.LastVertCut;
     const TAXYZ earlierHor = b.world.LastHorCut;
@@ -443,7 +447,7 @@ TEST(TraceDisplay, OnlyATraceWithADisplayWritesTheWorldsDisplayFields) {
   EXPECT_EQ(b.world.LastVertCut, mark);
   EXPECT_EQ(b.world.LastHorCut, mark);
 
-  TTraceDisplay display(b.world);
+  TTraceDisplay display(b.world, person);
   TWorldQueries(b.world).TraceSoundRay4(b.src, b.rec, 1000, false, &display);
   EXPECT_TRUE(b.world.TempPolygons.empty());
   ASSERT_FALSE(b.world.LastVertCut.empty());
@@ -465,7 +469,7 @@ TEST(TraceDisplay, StepDrawingSelectsShowsPaintsAndPauses) {
   EXPECT_TRUE(recorded->calls.empty()) << "no display, no drawing";
   EXPECT_TRUE(scene.shownPaths.empty());
 
-  TTraceDisplay display(b.world);
+  TTraceDisplay display(b.world, person);
   const TTraceResult r = TWorldQueries(b.world).TraceSoundRay4(b.src, b.rec, 1000, true, &display);
   ASSERT_TRUE(r.UpTrace.Usable());
   // The way over, then the ways round the right and the left each met the second building once.
@@ -501,7 +505,7 @@ TEST(TraceDisplay, AnErrorInTheStepDrawingReachesTheCaller) {
     PathRecordingMirror scene(b.world, true);
     std::unique_ptr<worldtest::ThrowingMirror> failing;
     if (c.failingWindow) failing = std::make_unique<worldtest::ThrowingMirror>(b.world);
-    TTraceDisplay display(b.world);
+    TTraceDisplay display(b.world, person);
     EXPECT_THROW(TWorldQueries(b.world).TraceSoundRay4(b.src, b.rec, 1000, true, &display),
                  std::runtime_error)
         << c.label;
@@ -520,7 +524,7 @@ TEST(TraceDisplay, RoomTracesPauseByTheirOwnTable) {
   Hall h;
   h.AddScreen(MakeXYZ(5.9, 3, 0.5), MakeXYZ(6.1, 7, 2));
   h.AddScreen(MakeXYZ(11.9, 2, 0.3), MakeXYZ(12.1, 8, 2.5));
-  TTraceDisplay display(h.world);
+  TTraceDisplay display(h.world, person);
   TWorldQueries(h.world).TraceRoomSoundRay(h.room, h.src, h.rec, 100, true, &display);
   const std::vector<std::string> expected{"sleep 100", "sleep 200", "sleep 100", "sleep 500"};
   EXPECT_EQ(recorded->calls, expected);
