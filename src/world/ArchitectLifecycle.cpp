@@ -10,7 +10,6 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/ErrorText.h"
-#include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/FactorFieldServices.h"
 #include "world/PurgeListener.h"
@@ -160,8 +159,8 @@ void TWorld::CloseViews() {
       view->CloseMirror();
     } catch (...) {
       // A view tells its own failure to close. One that lets it out all the same is forgotten,
-      // since the world goes as it is freed, and its failure written to the main window's report.
-      platform::MainWindow().AppendReportLines({kViewNotClosedText + platform::CurrentErrorText()});
+      // since the world goes as it is freed, and writes its failure to the main window's report.
+      view->WriteLetOutFailure(kViewNotClosedText + platform::CurrentErrorText());
     }
     RemoveMirror(view);
   }

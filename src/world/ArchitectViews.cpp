@@ -6,7 +6,6 @@
 #include "core/ObjectLists.h"
 #include "core/WorldBasis.h"
 #include "platform/ErrorText.h"
-#include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/WorldObserver.h"
 #include "world/bodies/Body.h"
@@ -16,8 +15,8 @@ namespace {
 
 // Calls the notification on every 3D scene window, each in a guard of its own. A window tells its
 // own failures; one that lets a failure out all the same neither stops the others nor undoes the
-// model's operation, which is done: its failure goes to the main window's report. The walk runs
-// over a copy, since a view may close itself meanwhile.
+// model's operation, which is done: the window writes its failure to the main window's report.
+// The walk runs over a copy, since a view may close itself meanwhile.
 template <typename Notify>
 void NotifySceneWindows(const std::vector<TWorldObserver*>& views, Notify notify) {
   for (TWorldObserver* view : std::vector<TWorldObserver*>(views)) {
@@ -25,7 +24,7 @@ void NotifySceneWindows(const std::vector<TWorldObserver*>& views, Notify notify
     try {
       notify(*view);
     } catch (...) {
-      platform::MainWindow().AppendReportLines({kSceneWindowNotUpdatedText + platform::CurrentErrorText()});
+      view->WriteLetOutFailure(kSceneWindowNotUpdatedText + platform::CurrentErrorText());
     }
   }
 }

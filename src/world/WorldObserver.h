@@ -12,7 +12,10 @@
 // of it, so what a view fails to show is the view's own failure: each view's handler is a boundary
 // of its window, as a paint is, and tells the person itself in the words below. A view that lets a
 // failure out all the same breaks its word: the world neither stops nor undoes anything for it,
-// notifies the other views, and writes the failure to the main window's report.
+// notifies the other views, and hands the failure back to that view to write where its windows
+// keep such failures (WriteLetOutFailure: the main window's report).
+
+#include <string>
 
 #include "core/GeometryTypes.h"
 
@@ -58,4 +61,7 @@ class TWorldObserver {
   virtual void ShowTracePath(const TAXYZ& /*path*/) {}
   // Closes the view; a closing view takes itself out of its world's list.
   virtual void CloseMirror() = 0;
+  // Writes a failure this view let out of a notification or of its closing, the text above
+  // followed by the error, where the windows keep what no command can tell any more.
+  virtual void WriteLetOutFailure(const std::string& text) = 0;
 };

@@ -369,6 +369,8 @@ void TMicrofObjPropsForm::CloseEditor() {
   close();
 }
 
+void TMicrofObjPropsForm::TellCloseFailure(const std::string& text) { platform::ShowMessage(text); }
+
 void TMicrofObjPropsForm::BringBack() { windowkit::BringBack(this); }
 
 void TMicrofObjPropsForm::RefreshPlacement() {

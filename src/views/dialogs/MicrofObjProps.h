@@ -58,6 +58,7 @@ class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor, publ
   int Calculations = 0;
 
   void CloseEditor() override;
+  void TellCloseFailure(const std::string& text) override;
   void BringBack() override;
   // The properties page shows the point's new place and link.
   void RefreshPlacement() override;

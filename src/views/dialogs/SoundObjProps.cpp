@@ -446,6 +446,8 @@ void TSoundObjPropsForm::CloseEditor() {
   close();
 }
 
+void TSoundObjPropsForm::TellCloseFailure(const std::string& text) { platform::ShowMessage(text); }
+
 void TSoundObjPropsForm::BringBack() { windowkit::BringBack(this); }
 
 void TSoundObjPropsForm::RefreshPlacement() {

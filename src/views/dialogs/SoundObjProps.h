@@ -77,6 +77,7 @@ class TSoundObjPropsForm : public QWidget,
 
   // ---- The object editor and the catalogue requester ----
   void CloseEditor() override;
+  void TellCloseFailure(const std::string& text) override;
   void BringBack() override;
   // The point geometry page shows the source's new place and link.
   void RefreshPlacement() override;

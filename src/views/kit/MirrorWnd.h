@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "platform/MainWindowServices.h"
 #include "world/WorldObserver.h"
 
 // The mouse-editing operations of a view.
@@ -122,6 +123,11 @@ class TMirrorWnd : public TWorldObserver {
 
   // A trace's path is shown among the temporary points.
   void ShowTracePath(const TAXYZ& path) override { WndTempPoints = path; }
+  // A failure a window let out of its world's notification: no command can tell it any more, so it
+  // goes to the main window's report.
+  void WriteLetOutFailure(const std::string& text) override {
+    platform::MainWindow().AppendReportLines({text});
+  }
 };
 
 class TWorld;

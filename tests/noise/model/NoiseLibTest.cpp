@@ -399,6 +399,7 @@ class RecordingEditor : public platform::IObjectEditor {
  public:
   explicit RecordingEditor(int& closes) : closes_(closes) {}
   void CloseEditor() override { ++closes_; }
+  void TellCloseFailure(const std::string& text) override { ADD_FAILURE() << "told " << text; }
 
  private:
   int& closes_;

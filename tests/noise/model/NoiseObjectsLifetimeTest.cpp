@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "noise/model/MicrofsGroup.h"
@@ -110,11 +112,18 @@ TEST(SoundDeletion, ALineSourceTakesItsPolylineAlong) {
 
 class CountingEditor : public platform::IObjectEditor {
  public:
-  explicit CountingEditor(int& closes) : closes_(closes) {}
-  void CloseEditor() override { ++closes_; }
+  explicit CountingEditor(int& closes, bool fails = false) : closes_(closes), fails_(fails) {}
+  void CloseEditor() override {
+    ++closes_;
+    if (fails_) throw std::runtime_error("окно занято");
+  }
+  void TellCloseFailure(const std::string& text) override { told.push_back(text); }
+
+  std::vector<std::string> told;
 
  private:
   int& closes_;
+  bool fails_;
 };
 
 TEST(SoundDeletion, ASourcesDialogClosesWithIt) {
@@ -125,6 +134,29 @@ TEST(SoundDeletion, ASourcesDialogClosesWithIt) {
   snd->VisualEditor = &editor;
   ASSERT_TRUE(world.DeleteSoundObj(snd));
   EXPECT_EQ(closes, 1);
+}
+
+// A window that cannot close is told so by its own editor, which the model hands the failure
+// back to, and its object goes all the same: the model itself shows nothing.
+TEST(SoundDeletion, ADialogThatCannotCloseTellsItAndItsObjectGoes) {
+  TWorld world;
+  int closes = 0;
+  CountingEditor sourceEditor(closes, true);
+  TSoundObj* snd = AddSource(world, nullptr);
+  snd->VisualEditor = &sourceEditor;
+  CountingEditor pointEditor(closes, true);
+  auto point = std::make_unique<TMicrofObj>(&world);
+  point->VisualEditor = &pointEditor;
+  TMicrofObj* mic = world.SoundCommander->AddMicrofToList(std::move(point));
+
+  ASSERT_TRUE(world.DeleteSoundObj(snd));
+  ASSERT_TRUE(world.DeleteMicrofObj(mic));
+  EXPECT_EQ(closes, 2);
+  EXPECT_TRUE(world.SoundCommander->Sounds.empty());
+  EXPECT_TRUE(world.SoundCommander->Microfs.empty());
+  const std::vector<std::string> told{"Не удалось закрыть окно объекта: окно занято"};
+  EXPECT_EQ(sourceEditor.told, told);
+  EXPECT_EQ(pointEditor.told, told);
 }
 
 TEST(SoundDeletion, ASourceGroupsSourcesLeaveTheirRooms) {

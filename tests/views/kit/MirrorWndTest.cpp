@@ -48,6 +48,7 @@ TEST(MirrorWnd, TheWorldCubeMapsOntoTheDrawingCube) {
 class PlainObserver : public TWorldObserver {
  public:
   void CloseMirror() override {}
+  void WriteLetOutFailure(const std::string&) override {}
 };
 
 TEST(MirrorWnd, TheWorldsWindowsAreFoundAmongItsViews) {
