@@ -327,9 +327,9 @@ void MakePoints(TWorld& world, TBody& facing) {
 // come out the same at every run.
 TDelone* MakeField(TWorld& world) {
   world.FieldCalcClock = [] { return 0.0; };
-  TDelone* field = Add3dDelone(world, Rectangle(0, 0, kSite, kSite), kFieldHeight, kFieldStep);
-  if (field == nullptr) Fail("поле");
   TGeneratorFieldFeedback feedback;
+  TDelone* field = Add3dDelone(world, Rectangle(0, 0, kSite, kSite), kFieldHeight, kFieldStep, feedback);
+  if (field == nullptr) Fail("поле");
   ApplyFieldBuildOption(world, field, kCalculateField, feedback);
   field->Name = "Шум на высоте 1,5 м";
   for (const TNode* node : field->NodesList)

@@ -13,7 +13,6 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
-#include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "project/StoredPaths.h"
 #include "world/Architect.h"
@@ -121,16 +120,16 @@ std::string TExcelImporter::GroupName() const {
   return BareFileName(fFileName) + "_лист_" + std::to_string(fSheetIndex);
 }
 
-std::string TExcelImporter::MakeImport(TWorld* world) {
-  if (!arrData) return kNoFileLoaded;
-  if (xCol == 0 || yCol == 0 || zCol == 0) return kNoCoordinateColumns;
-  if (MaxRow < f_startRow) return kEmptyRange;
-  if (world == nullptr || world->SoundCommander == nullptr) return kNoActiveProject;
+TExcelImporter::TOutcome TExcelImporter::MakeImport(TWorld* world) {
+  if (!arrData) return {false, kNoFileLoaded};
+  if (xCol == 0 || yCol == 0 || zCol == 0) return {false, kNoCoordinateColumns};
+  if (MaxRow < f_startRow) return {false, kEmptyRange};
+  if (world == nullptr || world->SoundCommander == nullptr) return {false, kNoActiveProject};
   try {
-    return f_convertType == 0 ? MakeSoundsImport(*world) : MakeMicrofsImport(*world);
+    return {true, f_convertType == 0 ? MakeSoundsImport(*world) : MakeMicrofsImport(*world)};
   } catch (const std::exception& error) {
     world->ReBuildMirrors();
-    return std::string("Ошибка при импорте: ") + error.what();
+    return {false, std::string("Ошибка при импорте: ") + error.what()};
   }
 }
 
@@ -224,7 +223,6 @@ std::string TExcelImporter::MakeMicrofsImport(TWorld& world) {
 
 std::string TExcelImporter::Finish(TWorld& world, const TRefusedRows& refused) {
   world.Saved = false;
-  platform::MainWindow().RefreshObjectTree();
   world.ReBuildMirrors();
   return refused.empty() ? std::string() : RefusedRowsReport(refused, *arrData);
 }

@@ -9,7 +9,8 @@
 // the report says. An imported source has its sound power worked out at once, as one placed by
 // hand.
 //
-// Plain C++: messages through platform::UI(), the object tree through the main-window services.
+// Plain C++: the import tells nobody; its command tells its message and shows the new objects in
+// the object tree.
 
 #include <array>
 #include <functional>
@@ -105,11 +106,16 @@ class TExcelImporter : public Reflectable {
   // The preview text of a cell of the range (both from 1): its text, or "ошибка".
   std::string PreviewCell(int row, int col) const;
 
-  // The import into the world with its checks; none is the project that is not there. Gives the
-  // message the command tells: the check that stopped it (kNoFileLoaded, kNoCoordinateColumns,
-  // kEmptyRange, kNoActiveProject), the error that stopped it, or the report of the rows left out
-  // (RefusedRowsReport); empty when every row was imported.
-  std::string MakeImport(TWorld* world);
+  // What an import gives its command: whether it went through the rows (the object tree is to
+  // show what it made), and the message to tell: the check that stopped it (kNoFileLoaded,
+  // kNoCoordinateColumns, kEmptyRange, kNoActiveProject), the error that stopped it, or the
+  // report of the rows left out (RefusedRowsReport); empty when every row was imported.
+  struct TOutcome {
+    bool Imported = false;
+    std::string Message;
+  };
+  // The import into the world with its checks; none is the project that is not there.
+  TOutcome MakeImport(TWorld* world);
 
  private:
   std::string MakeSoundsImport(TWorld& world);

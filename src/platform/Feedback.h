@@ -19,6 +19,7 @@
 // Threads: a feedback belongs to the thread of the command that handed it. The tasks of a parallel
 // run do not call it; they keep their messages in their calculation's context.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,7 @@ class PersonFeedbackOf : public Base {
   void PumpEvents(PendingEvents which = PendingEvents::All) override { ProcessMessages(which); }
   void BeginWait(WaitShown shown) override {
     if (shown == WaitShown::Notice) {
-      UI().BeginWaitNotice();
-      ProcessMessages();
+      notices_.push_back(std::make_unique<ScopedWaitNotice>());
     } else if (OnUiThread()) {
       UI().SetBusyCursor(true);
       ++cursors_;
@@ -90,8 +90,9 @@ class PersonFeedbackOf : public Base {
   }
   void EndWait(WaitShown shown) override {
     if (shown == WaitShown::Notice) {
-      UI().EndWaitNotice();
-      ProcessMessages();
+      // The platform's notice takes itself off and tells a failure to close instead of passing it
+      // on, since a step's wait ends in a destructor.
+      if (!notices_.empty()) notices_.pop_back();
     } else if (cursors_ > 0) {
       --cursors_;
       UI().SetBusyCursor(false);
@@ -104,6 +105,8 @@ class PersonFeedbackOf : public Base {
  private:
   // The busy cursors this feedback showed and has not taken off yet.
   int cursors_ = 0;
+  // The wait notices it showed and has not taken off yet.
+  std::vector<std::unique_ptr<ScopedWaitNotice>> notices_;
 };
 using PersonFeedback = PersonFeedbackOf<>;
 

@@ -101,14 +101,17 @@ class ExcelImport : public ::testing::Test {
     importer.zCol = 3;
     return importer;
   }
-  // The import run as the window runs it: what it gives to tell is kept in told.
+  // The import run as the window runs it: what it gives to tell is kept in told, and whether it
+  // went through the rows in imported.
   void Import(TExcelImporter& im, TWorld* target) {
-    const std::string message = im.MakeImport(target);
-    if (!message.empty()) told.push_back(message);
+    const TExcelImporter::TOutcome outcome = im.MakeImport(target);
+    imported = outcome.Imported;
+    if (!outcome.Message.empty()) told.push_back(outcome.Message);
   }
   void TearDown() override { EXPECT_TRUE(ui->Messages().empty()) << "the importer tells nobody"; }
 
   std::vector<std::string> told;
+  bool imported = false;
   testsupport::TempDir dir;
   platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
@@ -176,6 +179,7 @@ TEST_F(ExcelImport, TheChecksStopTheImportWithTheirMessages) {
   Import(importer, nullptr);
   EXPECT_EQ(told,
             (std::vector<std::string>{kNoFileLoaded, kNoCoordinateColumns, kEmptyRange, kNoActiveProject}));
+  EXPECT_FALSE(imported) << "a check that stops the import leaves the object tree as it is";
   EXPECT_TRUE(world.SoundCommander->Sounds.empty());
 }
 
@@ -227,7 +231,8 @@ TEST_F(ExcelImport, RowsBecomePointSourcesWithTheirSpectraInANewGroup) {
   EXPECT_DOUBLE_EQ(second.InitialData.SoundVals.Okt[8], 68);
   EXPECT_GE(world.BoundBox[1].x, 50);
   EXPECT_FALSE(world.Saved);
-  EXPECT_EQ(mainWindow->TreeRefreshes(), 1);
+  EXPECT_TRUE(imported) << "the command shows the new objects in the object tree";
+  EXPECT_EQ(mainWindow->TreeRefreshes(), 0) << "the import itself refreshes nothing";
   const TSoundsGroup* group = world.SoundCommander->SoundsGroups.back();
   EXPECT_EQ(group->GroupName, "sources.xlsx_лист_1");
   EXPECT_EQ(group->ParentGroup, world.SoundCommander->SoundsGroups[0]);

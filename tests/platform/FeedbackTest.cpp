@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "platform/ScriptedUserInteraction.h"
@@ -67,6 +68,19 @@ TEST(Feedback, ThePersonsFeedbackTakesOffTheBusyCursorsAndNoticeItShowed) {
     EXPECT_EQ(person.service->BusyCursorDepth(), 0);
   }).join();
   EXPECT_EQ(person.service->BusyCursorDepth(), 0);
+}
+
+// The wait notice is taken off as its step ends, in a destructor: a window kit that fails to
+// close it has the failure told, as the platform's own notice tells it, and the step's caller
+// goes on instead of the program ending.
+TEST(Feedback, ANoticeThatFailsToCloseIsToldAndGoesNoFurther) {
+  struct FailingToClose : ScriptedUserInteraction {
+    void EndWaitNotice() override { throw std::runtime_error("уведомление не закрылось"); }
+  };
+  ScriptedPerson person(std::make_unique<FailingToClose>());
+  PersonFeedback feedback;
+  { const ScopedWait notice(feedback, WaitShown::Notice); }
+  EXPECT_EQ(person.service->Messages(), std::vector<std::string>{"уведомление не закрылось"});
 }
 
 TEST(Feedback, ThePersonsFeedbackOnATaskKeepsItsTextsInTheTasksSinkAndAnswersNo) {

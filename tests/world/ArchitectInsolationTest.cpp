@@ -68,7 +68,7 @@ TEST(WorldInsolation, MovingABuildingRecastsItsWindowsDiagramAtTheMovedWindow) {
   MovingWindow site;
   EXPECT_NEAR(site.diagram->SolarPoint.x, 2.95, 1e-9);
   AddToSelection(site.world(), site.building.body, false, true);
-  ShiftSelection(site.world(), 6, TSelectionTool::Plain);
+  ShiftSelection(site.world(), 6, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   EXPECT_NEAR(site.diagram->SolarPoint.x, 7.95, 1e-9);
   EXPECT_NEAR(site.diagram->SolarPoint.y, 0.1, 1e-9);
   EXPECT_NEAR(site.diagram->SolarPoint.z, 1.65, 1e-9);
@@ -80,7 +80,7 @@ TEST(WorldInsolation, MovingARoomRecastsTheDiagramsOfItsWindows) {
   AddToSelection(site.world(), site.building.body, false, true);
   AddToSelection(site.world(), site.room, false, true);
   ASSERT_EQ(site.world().LastSelected, site.room);
-  ShiftSelection(site.world(), 8, TSelectionTool::Plain);
+  ShiftSelection(site.world(), 8, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   // The room moved 5 m north, deep into the building: its window no longer lies on the facade.
   EXPECT_NEAR(site.diagram->GapStopInnerPoint.y, 5.2, 1e-9);
   EXPECT_EQ(site.diagram->InsolationTime(), 0) << "the window's limits are off the building's outline";
@@ -91,7 +91,7 @@ TEST(WorldInsolation, TurningARoomRecastsTheDiagramsOfItsWindows) {
   const int southTime = site.diagram->InsolationTime();
   AddToSelection(site.world(), site.building.body, false, true);
   AddToSelection(site.world(), site.room, false, true);
-  RotateSelection(site.world(), true, TSelectionTool::Plain);
+  RotateSelection(site.world(), true, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   // A quarter turn about the room's centre: the window's wall now runs north-south.
   EXPECT_NEAR(site.diagram->GapStopInnerPoint.x - site.diagram->GapStartInnerPoint.x, 0, 1e-9);
   EXPECT_NEAR(std::abs(site.diagram->GapStopInnerPoint.y - site.diagram->GapStartInnerPoint.y), 1.5, 1e-9);
@@ -112,7 +112,7 @@ TEST(WorldInsolation, TheKeysMoveASitePointAndSlideAWindowsPoint) {
   TMeanSolarDiagramm* free = AddDiagramm(site.world(), MakeXYZ(30, -20, 1.5));
   AddToSelection(site.world(), free, false, true);
   site.world().Saved = true;
-  ShiftSelection(site.world(), 6, TSelectionTool::Plain);
+  ShiftSelection(site.world(), 6, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   EXPECT_EQ(free->SolarPoint, MakeXYZ(35, -20, 1.5));
   EXPECT_EQ(free->InsolationTime(), 709) << "recast";
   EXPECT_FALSE(site.world().Saved);
@@ -120,13 +120,13 @@ TEST(WorldInsolation, TheKeysMoveASitePointAndSlideAWindowsPoint) {
   platform::MainWindow().SelectionSteps().MainDeltaShift = 0.25;
   site.diagram->SetUseManualSolarPoint(true);
   AddToSelection(site.world(), site.diagram, false, true);
-  ShiftSelection(site.world(), 6, TSelectionTool::Plain);
+  ShiftSelection(site.world(), 6, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   EXPECT_NEAR(site.diagram->SolarPoint.x, 3.2, 1e-9) << "along the wall";
-  ShiftSelection(site.world(), 2, TSelectionTool::Plain);
+  ShiftSelection(site.world(), 2, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   EXPECT_NEAR(site.diagram->SolarPoint.y, -0.15, 1e-9) << "south, out of the facade";
-  ShiftSelection(site.world(), 8, TSelectionTool::Plain);
+  ShiftSelection(site.world(), 8, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   EXPECT_NEAR(site.diagram->SolarPoint.y, 0.1, 1e-9);
-  ShiftSelection(site.world(), 8, TSelectionTool::Plain);
+  ShiftSelection(site.world(), 8, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   EXPECT_NEAR(site.diagram->SolarPoint.y, 0.1, 1e-9) << "never inside the window block's inner face";
   EXPECT_NEAR(site.diagram->SolarPoint.x, 3.2, 1e-9);
 }

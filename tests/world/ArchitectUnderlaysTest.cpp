@@ -419,24 +419,24 @@ TEST_F(WorldUnderlays, TheSelectionStepsMoveAndTurnGridsAndRasters) {
   const TXYZ centre = raster->Centroid;
 
   AddToSelection(world, net, false, true);
-  ShiftSelection(world, 6, TSelectionTool::Plain);
+  ShiftSelection(world, 6, TSelectionTool::Plain, steps);
   EXPECT_DOUBLE_EQ(net->NetOptions.NetMin.x, 12);
-  RotateSelection(world, true, TSelectionTool::Plain);
+  RotateSelection(world, true, TSelectionTool::Plain, steps);
   EXPECT_DOUBLE_EQ(net->NetAngle, 15);
 
   AddToSelection(world, texture, false, true);
-  ShiftSelection(world, 6, TSelectionTool::Plain);
-  ShiftSelection(world, 8, TSelectionTool::Plain);
+  ShiftSelection(world, 6, TSelectionTool::Plain, steps);
+  ShiftSelection(world, 8, TSelectionTool::Plain, steps);
   EXPECT_EQ(texture->DownLeft, MakeXYZ(2, 2, 0));
-  RotateSelection(world, false, TSelectionTool::Plain);
+  RotateSelection(world, false, TSelectionTool::Plain, steps);
   EXPECT_DOUBLE_EQ(texture->Ang.z, -15);
 
   AddToSelection(world, raster, false, true);
   world.Saved = true;
   const int repaints = scene.repaints;
-  ShiftSelection(world, 0, TSelectionTool::Plain);
+  ShiftSelection(world, 0, TSelectionTool::Plain, steps);
   EXPECT_EQ(raster->Centroid, AddXYZ(centre, MakeXYZ(0, 0, -2)));
-  RotateSelection(world, true, TSelectionTool::Plain);
+  RotateSelection(world, true, TSelectionTool::Plain, steps);
   EXPECT_DOUBLE_EQ(raster->Ang.z, 15);
   EXPECT_FALSE(world.Saved);
   EXPECT_EQ(scene.repaints, repaints + 2);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/inspector/ExcelImportSheet.h"
 #include "views/kit/ProxyProperties.h"
@@ -85,8 +86,9 @@ void TExcelImportForm::BitBtn1Click() {
 }
 
 void TExcelImportForm::BitBtn2Click() {
-  const std::string told = Importer.MakeImport(activeWorld_ ? activeWorld_() : nullptr);
-  if (!told.empty()) platform::ShowMessage(told);
+  const TExcelImporter::TOutcome outcome = Importer.MakeImport(activeWorld_ ? activeWorld_() : nullptr);
+  if (outcome.Imported) platform::MainWindow().RefreshObjectTree();
+  if (!outcome.Message.empty()) platform::ShowMessage(outcome.Message);
 }
 
 void TExcelImportForm::FillGrid() {

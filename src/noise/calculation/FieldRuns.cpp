@@ -82,7 +82,7 @@ std::string AddBodyDelone(TWorld& world, TBody* b, double offset, double step, b
   std::size_t built = 0;
   try {
     for (std::size_t i = 0; i < plan.Planes.size(); ++i) {
-      TDelone* dl = BuildBuildingField(world, plan, i, step);
+      TDelone* dl = BuildBuildingField(world, plan, i, step, feedback);
       if (dl == nullptr) {
         notBuilt.push_back(plan.Names[i]);
         continue;
@@ -100,7 +100,7 @@ std::string AddBodyDelone(TWorld& world, TBody* b, double offset, double step, b
 
 TDelone* AddRoomDelone(TWorld& world, TRoom* Room, double height, double step, IFieldRunFeedback& feedback) {
   if (Room == nullptr) return nullptr;
-  TDelone* dl = BuildRoomDelone(world, *Room, height, step);
+  TDelone* dl = BuildRoomDelone(world, *Room, height, step, feedback);
   if (dl == nullptr) return nullptr;
   CalcNewDelone(world, dl, feedback);
   NameRoomField(world, *Room, *dl);

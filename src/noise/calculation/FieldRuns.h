@@ -40,7 +40,8 @@ void ApplyFieldBuildOption(TWorld& world, TDelone* dl, int option, IFieldRunFeed
 // telling how many were built.
 std::string AddBodyDelone(TWorld& world, TBody* b, double offset, double step, bool saveBesideProject,
                           IFieldRunFeedback& feedback);
-// A noise field over the room's floor at that height, calculated at once and selected alone.
+// A noise field over the room's floor at that height, calculated at once and selected alone (the
+// command refreshes the object tree when one was made).
 TDelone* AddRoomDelone(TWorld& world, TRoom* Room, double height, double step, IFieldRunFeedback& feedback);
 // Every field below the group recalculated by its kind (RecalcFieldByKind, which asks whether to
 // resume; an air-dispersion or EMI field that finished is offered for saving by

@@ -139,7 +139,13 @@ void AddRoadSoundCommand(TBody& road) {
   if (!question) return;
   std::string width = question->proposal;
   if (!platform::InputQuery(question->caption, question->prompt, width)) return;
-  TellEditOutcome(road.MakeRoadSound(width));
+  const TEditOutcome made = road.MakeRoadSound(width);
+  if (made.done) {
+    // The new source in the object tree, with its properties open.
+    platform::MainWindow().RefreshObjectTree();
+    platform::MainWindow().ShowSelectedObjectProperties();
+  }
+  TellEditOutcome(made);
 }
 
 std::string ColourSchemeName(int index) {

@@ -9,6 +9,7 @@
 #include "noise/model/OktavCaptions.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/SoundSheetRows.h"
@@ -274,9 +275,14 @@ void TProxyProperties::AddMicrofsListToProxy(TWorld* Obj) {
 }
 
 void TProxyProperties::AddFieldsListToProxy(TWorld* Obj) {
-  BuildSheet(Obj, {"AddFieldsListToProxy", [this, Obj] { AddFieldsListToProxy(Obj); }}, {Obj, {}}, [this, Obj] {
-    AddRow(nullptr, ppkDialog, pptString, "Включить все")->BtnProc = [Obj] { ShowAllDelone(*Obj); };
-    AddRow(nullptr, ppkDialog, pptString, "Выключить все")->BtnProc = [Obj] { HideAllDelone(*Obj); };
-    AddAutosaveRows(*this, *Obj);
-  });
+  BuildSheet(Obj, {"AddFieldsListToProxy", [this, Obj] { AddFieldsListToProxy(Obj); }}, {Obj, {}},
+             [this, Obj] {
+               AddRow(nullptr, ppkDialog, pptString, "Включить все")->BtnProc = [Obj] {
+                 if (ShowAllDelone(*Obj)) platform::MainWindow().RefreshObjectTree();
+               };
+               AddRow(nullptr, ppkDialog, pptString, "Выключить все")->BtnProc = [Obj] {
+                 if (HideAllDelone(*Obj)) platform::MainWindow().RefreshObjectTree();
+               };
+               AddAutosaveRows(*this, *Obj);
+             });
 }

@@ -64,7 +64,8 @@ void AddHorDeloneCommand(TWorld& world, const TAXYZ& Poly, int DFType) {
   if (!height) return;
   const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
   if (!step) return;
-  TDelone* dl = AddHorDelone(world, Poly, DFType, *height, *step);
+  platform::PersonFeedback person;
+  TDelone* dl = AddHorDelone(world, Poly, DFType, *height, *step, person);
   if (dl == nullptr) return;
   OfferFieldBuildOptions(world, dl);
   const std::string underGround = FieldUnderGroundMessage(world, *dl, *height);
@@ -82,7 +83,8 @@ void AddVertDeloneCommand(TWorld& world, const TAXYZ& Poly, int DFType) {
   if (!top || Poly.size() < 2) return;
   const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
   if (!step) return;
-  TDelone* dl = AddVertDelone(world, Poly, DFType, *low, *top, *step);
+  platform::PersonFeedback person;
+  TDelone* dl = AddVertDelone(world, Poly, DFType, *low, *top, *step, person);
   if (dl != nullptr) OfferFieldBuildOptions(world, dl);
 }
 
@@ -91,7 +93,8 @@ TDelone* Add3dDeloneCommand(TWorld& world, const TAXYZ& Poly) {
   if (!height) return nullptr;
   const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
   if (!step) return nullptr;
-  TDelone* dl = Add3dDelone(world, Poly, *height, *step);
+  platform::PersonFeedback person;
+  TDelone* dl = Add3dDelone(world, Poly, *height, *step, person);
   // A draped field is always a noise field.
   if (dl != nullptr) OfferFieldBuildOptions(world, dl);
   return dl;
@@ -120,7 +123,8 @@ void AddRoomDeloneCommand(TRoom& room) {
   const std::optional<double> step = AskFieldNumber(kStepPrompt, "2");
   if (!step) return;
   TPersonFieldRunFeedback person;
-  AddRoomDelone(*world, &room, *height, *step, person);
+  if (AddRoomDelone(*world, &room, *height, *step, person) != nullptr)
+    platform::MainWindow().RefreshObjectTree();
 }
 
 void RecalcDeloneGroupCommand(TDeloneGroup& group) {

@@ -230,37 +230,37 @@ bool TSceneViewForm::KeypadEdgeCommand(char Key) {
 void TSceneViewForm::KeypadSelectionCommand(char Key) {
   TWorld& world = *CurWorld;
   const TSelectionTool tool = viewmodes::ActiveSelectionTool(world);
+  platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   bool turned = false;
   switch (Key) {
     case '1':
     case '!':
     case '+':
-      if (!CtrlDown) ShiftSelection(world, 1, tool);
+      if (!CtrlDown) ShiftSelection(world, 1, tool, steps);
       break;
     case '0':
     case ')':
     case '-':
-      if (!CtrlDown) ShiftSelection(world, 0, tool);
+      if (!CtrlDown) ShiftSelection(world, 0, tool, steps);
       break;
     case '2':
     case '@':
-      if (!CtrlDown) ShiftSelection(world, 2, tool);
+      if (!CtrlDown) ShiftSelection(world, 2, tool, steps);
       break;
     case '8':
     case '*':
-      if (!CtrlDown) ShiftSelection(world, 8, tool);
+      if (!CtrlDown) ShiftSelection(world, 8, tool, steps);
       break;
     case '4': case '$':
-      CtrlDown ? RotateSelection(world, true, tool) : ShiftSelection(world, 4, tool);
+      CtrlDown ? RotateSelection(world, true, tool, steps) : ShiftSelection(world, 4, tool, steps);
       turned = true;
       break;
     case '6': case '^':
-      CtrlDown ? RotateSelection(world, false, tool) : ShiftSelection(world, 6, tool);
+      CtrlDown ? RotateSelection(world, false, tool, steps) : ShiftSelection(world, 6, tool, steps);
       turned = true;
       break;
     default: return;
   }
-  const platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   std::string readout;
   if (turned) {
     readout = "da = " + FormatFloat("0.00 °", steps.AngleTotal);

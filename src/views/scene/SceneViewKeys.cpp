@@ -145,16 +145,16 @@ bool NudgeEdge(TSceneViewForm& f, int key) {
 void MoveSelection(TSceneViewForm& f, int key) {
   TWorld& w = *f.CurWorld;
   const TSelectionTool tool = viewmodes::ActiveSelectionTool(w);
+  platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   if (!f.CtrlDown) {
-    if (key == kVkLeft) ShiftSelection(w, 4, tool);
-    if (key == kVkRight) ShiftSelection(w, 6, tool);
-    if (key == kVkUp) ShiftSelection(w, 8, tool);
-    if (key == kVkDown) ShiftSelection(w, 2, tool);
+    if (key == kVkLeft) ShiftSelection(w, 4, tool, steps);
+    if (key == kVkRight) ShiftSelection(w, 6, tool, steps);
+    if (key == kVkUp) ShiftSelection(w, 8, tool, steps);
+    if (key == kVkDown) ShiftSelection(w, 2, tool, steps);
   } else {
-    if (key == kVkLeft) RotateSelection(w, true, tool);
-    if (key == kVkRight) RotateSelection(w, false, tool);
+    if (key == kVkLeft) RotateSelection(w, true, tool, steps);
+    if (key == kVkRight) RotateSelection(w, false, tool, steps);
   }
-  const platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   std::string solar;
   const auto* diagram = dynamic_cast<const TMeanSolarDiagramm*>(w.LastSelected);
   if (diagram != nullptr && diagram->UseManualSolarPoint() && diagram->GapObj != nullptr) {

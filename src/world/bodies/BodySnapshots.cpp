@@ -8,7 +8,6 @@
 
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
-#include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
@@ -295,9 +294,9 @@ void TBody::TakeBackGeometry(const TBodyGeometry& snapshot) {
   if (ParentWorld != nullptr) ParentWorld->ReBuildMirrors();
 }
 
-void TBody::ShowBodyGeometry() const {
+std::vector<std::string> TBody::GeometryListing() const {
   const TBodyGeometry bg = MakeBodyGeometry();
-  platform::MainWindow().AppendReportLines({"Вершины", bg.GenVertsString(), "Ребра", bg.GenEdgesString(),
-                                            "Грани", bg.GenFacesString(), "Стены", bg.GenWallsString(),
-                                            "Свойства стен", bg.GenWallPropsString()});
+  return {"Вершины",       bg.GenVertsString(),    "Ребра", bg.GenEdgesString(),
+          "Грани",         bg.GenFacesString(),    "Стены", bg.GenWallsString(),
+          "Свойства стен", bg.GenWallPropsString()};
 }

@@ -9,7 +9,6 @@
 #include "core/ObjectLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
@@ -101,7 +100,5 @@ TEditOutcome TBody::MakeRoadSound(const std::string& widthText) {
   world.AddSoundToScenes(added);
   world.ReDrawMirrors();
   AddToSelection(world, added, false, true);
-  platform::MainWindow().RefreshObjectTree();
-  platform::MainWindow().ShowSelectedObjectProperties();
   return {};
 }

@@ -19,9 +19,8 @@
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/FailurePoints.h"
-#include "platform/MainWindowServices.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -138,12 +137,12 @@ TDelone* EnterNewField(TWorld& world, std::unique_ptr<TDelone> owned) {
 }  // namespace
 
 TDelone* AddNewDelone(TWorld& world, const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType,
-                      double step) {
+                      double step, platform::IFeedback& feedback) {
   if (Poly.empty()) return nullptr;
   auto owned = std::make_unique<TDelone>();
   owned->DataFieldType = DFType;
   {
-    platform::ScopedWaitNotice notice;
+    const platform::ScopedWait notice(feedback, platform::WaitShown::Notice);
     if (!owned->SetLimits(Poly, step, Poly.front(), Normal, XAng)) return nullptr;
     SetNewFieldLook(world, *owned);
     // Only noise fields take the bodies in.
@@ -156,8 +155,9 @@ TDelone* AddNewDelone(TWorld& world, const TAXYZ& Poly, const TXYZ& Normal, doub
   return dl;
 }
 
-TDelone* AddHorDelone(TWorld& world, const TAXYZ& Poly, int DFType, double height, double step) {
-  return AddNewDelone(world, AtHeight(Poly, height), kUp, 0, DFType, step);
+TDelone* AddHorDelone(TWorld& world, const TAXYZ& Poly, int DFType, double height, double step,
+                      platform::IFeedback& feedback) {
+  return AddNewDelone(world, AtHeight(Poly, height), kUp, 0, DFType, step, feedback);
 }
 
 std::string FieldUnderGroundMessage(const TWorld& world, const TDelone& dl, double height) {
@@ -165,16 +165,18 @@ std::string FieldUnderGroundMessage(const TWorld& world, const TDelone& dl, doub
   return under.hidden > 0 ? FieldUnderGroundText(dl, height, under) : std::string();
 }
 
-TDelone* AddVertDelone(TWorld& world, const TAXYZ& Poly, int DFType, double low, double top, double step) {
+TDelone* AddVertDelone(TWorld& world, const TAXYZ& Poly, int DFType, double low, double top, double step,
+                       platform::IFeedback& feedback) {
   if (Poly.size() < 2) return nullptr;
   const TXYZ& A = Poly[0];
   const TXYZ& B = Poly[1];
   const TAXYZ outline = {MakeXYZ(A.x, A.y, low), MakeXYZ(B.x, B.y, low), MakeXYZ(B.x, B.y, top),
                          MakeXYZ(A.x, A.y, top)};
-  return AddNewDelone(world, outline, RightNormal2D(A, B), 0, DFType, step);
+  return AddNewDelone(world, outline, RightNormal2D(A, B), 0, DFType, step, feedback);
 }
 
-TDelone* Add3dDelone(TWorld& world, const TAXYZ& Poly, double height, double step) {
+TDelone* Add3dDelone(TWorld& world, const TAXYZ& Poly, double height, double step,
+                     platform::IFeedback& feedback) {
   const TAXYZ outline = AtHeight(Poly, 0);
   if (outline.empty()) return nullptr;
   world.Saved = false;
@@ -183,7 +185,7 @@ TDelone* Add3dDelone(TWorld& world, const TAXYZ& Poly, double height, double ste
   owned->UnderHeight = height;
   owned->Restore3DProc = [&world](TDelone& field) { UpDeloneToRelief(world, field); };
   {
-    platform::ScopedWaitNotice notice;
+    const platform::ScopedWait notice(feedback, platform::WaitShown::Notice);
     if (world.Relief == nullptr) return nullptr;
     if (!owned->SetLimits(outline, step, outline.front(), kUp, 0)) return nullptr;
     SetNewFieldLook(world, *owned);
@@ -223,9 +225,10 @@ TBuildingFields PlanBuildingFields(TWorld& world, const TBody& b, double offset,
   return plan;
 }
 
-TDelone* BuildBuildingField(TWorld& world, const TBuildingFields& plan, size_t i, double step) {
+TDelone* BuildBuildingField(TWorld& world, const TBuildingFields& plan, size_t i, double step,
+                            platform::IFeedback& feedback) {
   platform::FailurePoint(platform::TFailurePoint::FacadeField);
-  return AddNewDelone(world, plan.Planes[i].first, plan.Planes[i].second, 0, kFieldNoise, step);
+  return AddNewDelone(world, plan.Planes[i].first, plan.Planes[i].second, 0, kFieldNoise, step, feedback);
 }
 
 void FileBuildingField(const TBuildingFields& plan, size_t i, TDelone& dl, IFieldRunFeedback& feedback) {
@@ -240,11 +243,12 @@ std::string FieldsNotBuiltMessage(const std::vector<std::string>& names) {
   return names.empty() ? std::string() : std::string(kFieldsNotBuilt) + JoinLines(names);
 }
 
-TDelone* BuildRoomDelone(TWorld& world, TRoom& room, double height, double step) {
+TDelone* BuildRoomDelone(TWorld& world, TRoom& room, double height, double step,
+                         platform::IFeedback& feedback) {
   TAXYZ outline =
       OffsetPolyline(room.Perimeter.empty() ? room.GetPerimeter() : room.Perimeter, kRoomFieldInset, true);
   for (TXYZ& p : outline) p.z += height;
-  return AddNewDelone(world, outline, kUp, 0, kFieldNoiseInRoom, step);
+  return AddNewDelone(world, outline, kUp, 0, kFieldNoiseInRoom, step, feedback);
 }
 
 void NameRoomField(TWorld& world, const TRoom& room, TDelone& dl) {
@@ -253,5 +257,4 @@ void NameRoomField(TWorld& world, const TRoom& room, TDelone& dl) {
   dl.Name = "Поле в помещении " + room.Name + "(" + (body != nullptr ? body->Name : std::string()) + "_" +
             (floor != nullptr ? floor->Name : std::string()) + ")";
   AddToSelection(world, &dl, false, true);
-  platform::MainWindow().RefreshObjectTree();
 }

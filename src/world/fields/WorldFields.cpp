@@ -12,8 +12,6 @@
 #include "core/Delone.h"
 #include "core/ObjectLists.h"
 #include "platform/FailurePoints.h"
-#include "platform/MainWindowServices.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/fields/DeloneGroup.h"
@@ -99,14 +97,14 @@ void UpDeloneToRelief(TWorld& world, TDelone& dl) {
 
 namespace {
 
-void SetFieldsVisible(TWorld& world, bool visible) {
-  if (world.DeloneList.empty()) return;
+bool SetFieldsVisible(TWorld& world, bool visible) {
+  if (world.DeloneList.empty()) return false;
   for (const auto& field : world.DeloneList) {
     field->Visible = visible;
     field->NeedRedraw = true;
   }
   world.ReDrawMirrors();
-  platform::MainWindow().RefreshObjectTree();
+  return true;
 }
 
 }  // namespace
@@ -116,12 +114,12 @@ bool HasUnsavedFields(const TWorld& world) {
                      [](const auto& field) { return field->FileName.empty() || field->NeedResave; });
 }
 
-void HideAllDelone(TWorld& world) {
-  SetFieldsVisible(world, false);
+bool HideAllDelone(TWorld& world) {
+  return SetFieldsVisible(world, false);
 }
 
-void ShowAllDelone(TWorld& world) {
-  SetFieldsVisible(world, true);
+bool ShowAllDelone(TWorld& world) {
+  return SetFieldsVisible(world, true);
 }
 
 void ShowAllDeloneValue(TWorld& world, int valueIndex) {

@@ -24,9 +24,10 @@ void UpDeloneToRelief(TWorld& world, TDelone& dl);
 // Whether some field of the world is not saved as it stands: made since the project was opened
 // (it has no file yet) or changed since its file was written (NeedResave).
 bool HasUnsavedFields(const TWorld& world);
-// Every field hidden or shown, the views redrawn and the object tree refreshed.
-void HideAllDelone(TWorld& world);
-void ShowAllDelone(TWorld& world);
+// Every field hidden or shown and the views redrawn; false when the world has no field. The
+// command refreshes the object tree after a change.
+bool HideAllDelone(TWorld& world);
+bool ShowAllDelone(TWorld& world);
 // Every field switched to that series (a field without it keeps its own), views redrawn once.
 void ShowAllDeloneValue(TWorld& world, int valueIndex);
 // The active field recoloured and redrawn.

@@ -12,7 +12,6 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
-#include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"

@@ -13,6 +13,9 @@
 
 #include "core/GeometryTypes.h"
 
+namespace platform {
+struct TSelectionSteps;
+}
 class TWorld;
 class TWorldBasis;
 class TBody;
@@ -50,9 +53,10 @@ bool SelectOnlySelectedRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor*
 // A text dump of the selection.
 std::string GetSelectionStr(const TWorld& world);
 // Moves the selection by the shift step along one of six directions (0 down, 1 up, 2 south,
-// 4 west, 6 east, 8 north), or turns it by the angle step, as the tool of the view lets it.
-void ShiftSelection(TWorld& world, std::uint8_t dir, TSelectionTool tool);
-void RotateSelection(TWorld& world, bool isUp, TSelectionTool tool);
+// 4 west, 6 east, 8 north), or turns it by the angle step, as the tool of the view lets it; the
+// steps and the running totals the move adds to are the main window's, which the command hands.
+void ShiftSelection(TWorld& world, std::uint8_t dir, TSelectionTool tool, platform::TSelectionSteps& steps);
+void RotateSelection(TWorld& world, bool isUp, TSelectionTool tool, platform::TSelectionSteps& steps);
 // ShiftSelection for a selected insolation diagram: a window's diagram slides its point, a site
 // point's moves (defined with the diagrams, ArchitectInsolation.cpp); false when the last
 // selected object is no insolation diagram.

@@ -130,10 +130,9 @@ bool SelectBodyesByLine(TWorld& world, const TXYZ& pBeg, const TXYZ& pEnd, bool 
   return result;
 }
 
-void ShiftSelection(TWorld& world, std::uint8_t dir, TSelectionTool tool) {
+void ShiftSelection(TWorld& world, std::uint8_t dir, TSelectionTool tool, platform::TSelectionSteps& steps) {
   if (world.LastSelected == nullptr) return;
   world.Saved = false;
-  platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   const double s = steps.MainDeltaShift;
   TXYZ shift;
   switch (dir) {
@@ -282,9 +281,8 @@ void ShiftOtherSelection(TWorld& world, std::uint8_t dir, double s, const TXYZ& 
 
 }  // namespace
 
-void RotateSelection(TWorld& world, bool isUp, TSelectionTool tool) {
+void RotateSelection(TWorld& world, bool isUp, TSelectionTool tool, platform::TSelectionSteps& steps) {
   if (world.LastSelected == nullptr) return;
-  platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   const double a = isUp ? steps.MainAngleShift : -steps.MainAngleShift;
   world.Saved = false;
   steps.AngleTotal += a;

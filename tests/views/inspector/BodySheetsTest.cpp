@@ -222,7 +222,8 @@ TEST_F(BodySheetTest, TheParentObjectGroupShowsTheLinkAndUnlinkingRebuildsIt) {
 }
 
 // The road's "Добавить ИШ" asks for the width; a cancel makes nothing and a width that is no
-// number is told.
+// number is told; a width makes the source, which the command shows in the object tree with its
+// properties open.
 TEST_F(BodySheetTest, TheRoadSourceCommandAsksTheWidthAndTellsAWidthThatIsNoNumber) {
   platform::ScriptedUserInteraction& person = *services->Messages;
   World().WPolyLineBodyes.push_back(std::make_unique<TPolyLineBody>());
@@ -252,6 +253,15 @@ TEST_F(BodySheetTest, TheRoadSourceCommandAsksTheWidthAndTellsAWidthThatIsNoNumb
   EXPECT_EQ(person.PendingInputs(), 0);
   EXPECT_TRUE(World().SoundCommander->Sounds.empty());
   EXPECT_TRUE(road->LinkedSounds.empty());
+  EXPECT_EQ(services->MainWindow->TreeRefreshes(), 0);
+
+  person.QueueInput("7,5");
+  ClickEllipsis("Добавить ИШ");
+  ASSERT_EQ(World().SoundCommander->Sounds.size(), 1u);
+  EXPECT_EQ(road->LinkedSounds.size(), 1u);
+  EXPECT_EQ(services->MainWindow->TreeRefreshes(), 1);
+  EXPECT_EQ(services->MainWindow->PropertiesShown(), 1);
+  EXPECT_EQ(person.Shown().size(), 4u) << "asked once more, nothing told";
 }
 
 TEST_F(BodySheetTest, AGroundAreaTakesAGroundFactorFromZeroToOne) {

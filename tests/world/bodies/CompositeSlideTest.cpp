@@ -75,9 +75,9 @@ TEST_F(CompositeSlideTest, AlongAWallIntoTheNextRoom) {
   platform::ScopedMainWindowServices window(std::make_unique<platform::RecordingMainWindow>());
   platform::MainWindow().SelectionSteps().MainDeltaShift = 0.5;
   AddToSelection(building.world, sound, false, true);
-  ShiftSelection(building.world, 6, TSelectionTool::Plain);
+  ShiftSelection(building.world, 6, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   EXPECT_NEAR(sound->PointGeometry()->pnt.y, 2.5, 1e-9);
-  ShiftSelection(building.world, 8, TSelectionTool::Plain);
+  ShiftSelection(building.world, 8, TSelectionTool::Plain, platform::MainWindow().SelectionSteps());
   EXPECT_NEAR(sound->PointGeometry()->pnt.z, 4.5, 1e-9);
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/MainWindowServices.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -234,18 +233,16 @@ TEST(BodySnapshots, UndoKeepsARoadsSourceAndCrossEdges) {
   EXPECT_EQ(road->DownVertsBound.size(), 4u);
 }
 
-TEST(BodySnapshots, ListingGoesToTheReportWindow) {
-  auto window = std::make_unique<platform::RecordingMainWindow>();
-  platform::RecordingMainWindow* report = window.get();
-  platform::ScopedMainWindowServices scope(std::move(window));
+TEST(BodySnapshots, TheListingGivesEachPartsCaptionThenItsText) {
   TBody body(kBodyBuilding);
   worldtest::AddBoxFaces(body, {0, 0, 0}, {1, 1, 1});
-  body.ShowBodyGeometry();
-  ASSERT_EQ(report->ReportLines().size(), 10u);
-  EXPECT_TRUE(report->ReportShown());
-  EXPECT_EQ(report->ReportLines()[0], "Вершины");
-  EXPECT_EQ(report->ReportLines()[1], body.MakeBodyGeometry().GenVertsString());
-  EXPECT_EQ(report->ReportLines()[8], "Свойства стен");
+  const std::vector<std::string> listing = body.GeometryListing();
+  ASSERT_EQ(listing.size(), 10u);
+  EXPECT_EQ(listing[0], "Вершины");
+  EXPECT_EQ(listing[1], body.MakeBodyGeometry().GenVertsString());
+  EXPECT_EQ(listing[4], "Грани");
+  EXPECT_EQ(listing[5], body.MakeBodyGeometry().GenFacesString());
+  EXPECT_EQ(listing[8], "Свойства стен");
 }
 
 namespace {

@@ -90,9 +90,9 @@ TEST_F(RoadSound, ALineSourceAlongTheMiddlesOfTheCrossEdges) {
   EXPECT_EQ(w.world.WPolyLineBodyes.size(), 2U);
   EXPECT_EQ(w.world.Selection, std::vector<TWorldBasis*>{sound});
   EXPECT_NE(std::find(scene.shown.begin(), scene.shown.end(), sound), scene.shown.end());
-  // The tree shows the new source and its properties open.
-  EXPECT_EQ(mainWindow->TreeRefreshes(), 1);
-  EXPECT_EQ(mainWindow->PropertiesShown(), 1);
+  // The command, not the model, shows it in the tree with its properties open.
+  EXPECT_EQ(mainWindow->TreeRefreshes(), 0);
+  EXPECT_EQ(mainWindow->PropertiesShown(), 0);
 }
 
 TEST_F(RoadSound, NothingIsMadeOnAScreenOrForAWidthThatIsNoNumber) {

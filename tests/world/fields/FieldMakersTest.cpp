@@ -43,10 +43,12 @@ class FieldMakers : public FieldCalcTest {};
 
 TEST_F(FieldMakers, ANewFieldIsNamedByTheCountAndSetUp) {
   world.Params.ColorShemeIDX = 6;
-  for (int i = 0; i < 2; ++i) AddNewDelone(world, Outline(0, 0, 10, 10, 0), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5);
+  for (int i = 0; i < 2; ++i)
+    AddNewDelone(world, Outline(0, 0, 10, 10, 0), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5, feedback);
   worldtest::RecordingMirror view(world, true);
   world.Saved = true;
-  TDelone* f = AddNewDelone(world, Outline(0, 0, 10, 10, 0), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5);
+  TDelone* f =
+      AddNewDelone(world, Outline(0, 0, 10, 10, 0), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5, feedback);
   ASSERT_NE(f, nullptr);
   CalcNewDelone(world, f, feedback);
   EXPECT_EQ(f->Name, "#3");
@@ -70,7 +72,7 @@ TEST_F(FieldMakers, ANoiseFieldCutsTheReliefWhereverItsBoxLies) {
   ASSERT_NE(world.Relief, nullptr);
   // Off the relief box's diagonal, wholly inside it, below its surface where the skirt is cut.
   const TAXYZ outline = Outline(60, 10, 80, 30, -1);
-  TDelone* built = AddNewDelone(world, outline, MakeXYZ(0, 0, 1), 0, kFieldNoise, 5);
+  TDelone* built = AddNewDelone(world, outline, MakeXYZ(0, 0, 1), 0, kFieldNoise, 5, feedback);
   ASSERT_NE(built, nullptr);
   ASSERT_EQ(built->IncludedObjects.size(), 1U);
   EXPECT_EQ(built->IncludedObjects[0].TagObject, world.Relief);
@@ -84,9 +86,11 @@ TEST_F(FieldMakers, OnlyNoiseFieldsAreBuiltWithTheirBodies) {
   TBody* house = world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 10)), false);
   TFloor* storey = worldtest::AddStorey(*house, 10, 10, 20, 20, 0, 3);
   worldtest::AddRoom(*storey, 10, 10, 20, 20, "к");
-  TDelone* air = AddNewDelone(world, Outline(0, 0, 40, 40, 1.5), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5);
+  TDelone* air =
+      AddNewDelone(world, Outline(0, 0, 40, 40, 1.5), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5, feedback);
   EXPECT_TRUE(air->IncludedObjects.empty());
-  TDelone* noise = AddNewDelone(world, Outline(0, 0, 40, 40, 1.5), MakeXYZ(0, 0, 1), 0, kFieldNoise, 5);
+  TDelone* noise =
+      AddNewDelone(world, Outline(0, 0, 40, 40, 1.5), MakeXYZ(0, 0, 1), 0, kFieldNoise, 5, feedback);
   ASSERT_EQ(noise->IncludedObjects.size(), 2U) << "the body's section and its rooms' sections";
   for (const TIncudedObj& obj : noise->IncludedObjects) EXPECT_EQ(obj.TagObject, house);
   const auto sectionOf = [&](const TIncudedObj& obj) {

@@ -147,15 +147,16 @@ TEST(WorldFields, HidingShowingAndSwitchingEveryField) {
   TDelone* a = AddField(world, *world.DeloneGroups[0], "a");
   TDelone* b = AddField(world, *world.DeloneGroups[0], "b", 2);
 
-  HideAllDelone(world);
+  EXPECT_TRUE(HideAllDelone(world));
   EXPECT_FALSE(a->Visible);
   EXPECT_FALSE(b->Visible);
   EXPECT_TRUE(a->NeedRedraw);
   EXPECT_EQ(view.repaints, 1);
-  EXPECT_EQ(main->TreeRefreshes(), 1);
-  ShowAllDelone(world);
+  EXPECT_TRUE(ShowAllDelone(world));
   EXPECT_TRUE(a->Visible && b->Visible);
-  EXPECT_EQ(main->TreeRefreshes(), 2);
+  EXPECT_EQ(main->TreeRefreshes(), 0) << "the command refreshes the object tree, not the model";
+  TWorld empty;
+  EXPECT_FALSE(ShowAllDelone(empty)) << "nothing changed: the command leaves the tree as it is";
 
   ShowAllDeloneValue(world, 4);
   EXPECT_EQ(a->CurValueIndex, 4);

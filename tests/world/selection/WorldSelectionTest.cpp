@@ -165,7 +165,8 @@ TEST_F(WorldSelectionTest, PickingInThePlan) {
 
 // The keyboard's steps move what is selected only under the tool that edits it.
 TEST_F(WorldSelectionTest, TheViewsToolDecidesWhatTheStepsMove) {
-  platform::MainWindow().SelectionSteps().MainDeltaShift = 0.5;
+  platform::TSelectionSteps steps;
+  steps.MainDeltaShift = 0.5;
   using Tool = TSelectionTool;
   TMyVertex* corner = building.body->Verts.front().get();
   TEdge* edge = building.body->Edges.front().get();
@@ -193,7 +194,7 @@ TEST_F(WorldSelectionTest, TheViewsToolDecidesWhatTheStepsMove) {
          {Tool::Plain, Tool::VertexEdit, Tool::EdgeEdit, Tool::RoomVertexEdit, Tool::Other}) {
       select(c.selected);
       const double before = c.x();
-      ShiftSelection(world, 6, tool);
+      ShiftSelection(world, 6, tool, steps);
       EXPECT_EQ(c.x() != before, tool == c.moving) << c.what << " under tool " << static_cast<int>(tool);
     }
   }
@@ -215,30 +216,30 @@ TEST_F(WorldSelectionTest, SelectionAsText) {
 }
 
 TEST_F(WorldSelectionTest, ShiftingAndTurningTheSelection) {
-  platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
+  platform::TSelectionSteps steps;
   steps.MainDeltaShift = 0.5;
-  ShiftSelection(world, 6, TSelectionTool::Plain);  // nothing selected
+  ShiftSelection(world, 6, TSelectionTool::Plain, steps);  // nothing selected
   EXPECT_DOUBLE_EQ(steps.ShiftTotal.x, 0);
 
   TRoomWall* wall = small->RoomWalls[0].get();
   AddToSelection(world, building.body, true, true);
   AddToSelection(world, wall, true, true);
   world.Saved = true;
-  ShiftSelection(world, 3, TSelectionTool::Plain);
+  ShiftSelection(world, 3, TSelectionTool::Plain, steps);
   EXPECT_FALSE(world.Saved);
   EXPECT_EQ(steps.ShiftTotal, (TXYZ{0, 0, 0}));
   // A wall moves only sideways; an upward step leaves it but refreshes the body.
   building.body->Verts.front()->pnt.z = -1;
-  ShiftSelection(world, 1, TSelectionTool::Plain);
+  ShiftSelection(world, 1, TSelectionTool::Plain, steps);
   EXPECT_NEAR(wall->v1->pnt.y, 2, 1e-9);
   EXPECT_DOUBLE_EQ(building.body->BoundBox[0].z, -1);
   building.body->Verts.front()->pnt.z = 0;
-  ShiftSelection(world, 8, TSelectionTool::Plain);
+  ShiftSelection(world, 8, TSelectionTool::Plain, steps);
   EXPECT_NEAR(wall->v1->pnt.y, 2.5, 1e-9);
   EXPECT_NEAR(steps.ShiftTotal.y, 0.5, 1e-9);
 
   AddToSelection(world, small, false, true);
-  ShiftSelection(world, 6, TSelectionTool::Plain);
+  ShiftSelection(world, 6, TSelectionTool::Plain, steps);
   EXPECT_NEAR(small->Centroid.x, 4.5, 1e-9);
 
   TSoundObj* free = AddPointSound(world, {12, 5, 1});
@@ -247,7 +248,7 @@ TEST_F(WorldSelectionTest, ShiftingAndTurningTheSelection) {
   ClearSelectionBuffer(world);
   AddToSelection(world, road, true, true);
   AddToSelection(world, free, true, true);
-  ShiftSelection(world, 4, TSelectionTool::Plain);
+  ShiftSelection(world, 4, TSelectionTool::Plain, steps);
   EXPECT_NEAR(free->PointGeometry()->pnt.x, 11.5, 1e-9);
   EXPECT_NEAR(road->PointGeometry()->pnt.x, 13, 1e-9);
   EXPECT_EQ(free->ParentRoom, big);
@@ -257,19 +258,19 @@ TEST_F(WorldSelectionTest, ShiftingAndTurningTheSelection) {
   AddToSelection(world, point, true, true);
   world.Saved = true;
   steps.MainAngleShift = 15;
-  RotateSelection(world, true, TSelectionTool::Plain);
+  RotateSelection(world, true, TSelectionTool::Plain, steps);
   EXPECT_FALSE(world.Saved);
   EXPECT_DOUBLE_EQ(steps.AngleTotal, 15);
   EXPECT_EQ(point->Coord, (TXYZ{3, 3, 1}));
-  ShiftSelection(world, 0, TSelectionTool::Plain);
+  ShiftSelection(world, 0, TSelectionTool::Plain, steps);
   EXPECT_NEAR(point->Coord.z, 0.5, 1e-9);
 
   ClearSelectionBuffer(world);
   AddToSelection(world, other, false, true);
   const double x0 = other->BoundBox[0].x;
-  ShiftSelection(world, 6, TSelectionTool::Plain);
+  ShiftSelection(world, 6, TSelectionTool::Plain, steps);
   EXPECT_NEAR(other->BoundBox[0].x, x0 + 0.5, 1e-9);
-  RotateSelection(world, false, TSelectionTool::Plain);
+  RotateSelection(world, false, TSelectionTool::Plain, steps);
   EXPECT_DOUBLE_EQ(steps.AngleTotal, 0);
 }
 
