@@ -52,7 +52,7 @@ class MainFormSaving : public ::testing::Test, public MainFormFixture {
     TWorld& world = *form->ActiveWorld;
     const TAXYZ outline = {MakeXYZ(100, 130, 1.5), MakeXYZ(140, 130, 1.5), MakeXYZ(140, 170, 1.5),
                            MakeXYZ(100, 170, 1.5), MakeXYZ(100, 130, 1.5)};
-    TDelone* field = AddNewDelone(world, outline, MakeXYZ(0, 0, 1), 0, kFieldNoise, 10);
+    TDelone* field = AddNewDelone(world, outline, MakeXYZ(0, 0, 1), 0, kFieldNoise, 10, feedback);
     if (field != nullptr) CalcDeloneSounds(world, field, false, feedback);
     return field;
   }

@@ -262,8 +262,9 @@ class TBody : public TWorldBasis {
   // back the mesh it had before (and the undo history it had), and the failure goes on to the
   // command that tells it.
   void EditWholeOrUndone(const std::function<void()>& edit);
-  // The texts of the body's snapshot in the report window.
-  void ShowBodyGeometry() const;
+  // The texts of the body's snapshot as the report window lists them: each part's caption, then
+  // its text.
+  std::vector<std::string> GeometryListing() const;
   // Relief only: deletes, with retriangulation, every vertex whose neighbours all lie within
   // heightDelta of its height, and takes the edit back when the mesh check fails afterwards
   // (ReliefSimplify.cpp).
@@ -345,7 +346,9 @@ class TBody : public TWorldBasis {
   // The same with the polygon projected onto each face along its normal.
   TASimpleTr MakeFacedPolygons2(const TAXYZ& Poly) const;
   // Road: makes a road noise source along the road's axis, of the width the person typed (the
-  // command asks RoadSoundWidthQuestion first); a text that is no number is refused.
+  // command asks RoadSoundWidthQuestion first), shown in the scenes and selected alone; a text
+  // that is no number is refused. The command then shows it in the object tree with its
+  // properties.
   TEditOutcome MakeRoadSound(const std::string& widthText);
 
   // ---- Teardown (BodyLifecycle.cpp) ----
