@@ -254,9 +254,11 @@ std::string KindName(const TSoundCommander& commander, int tip) {
   return "<no kind " + std::to_string(tip) + ">";
 }
 
-// A point made on open ground is held against the first kind of territory, and every kind row of
-// a point's window names the kind it holds: outdoors, in the protected room, in a room and outside
-// that room, also a kind of the other sort that an older project gave the point.
+// A point made on open ground is held against the territory by dwellings of the norms in force,
+// the kind the sample's points by the houses hold (not the first territory of the list, of the
+// norms they superseded), and every kind row of a point's window names the kind it holds:
+// outdoors, in the protected room, in a room and outside that room, also a kind of the other sort
+// that an older project gave the point.
 TEST_F(MainFormPoints, ANewOutdoorPointTakesATerritoryAndEveryKindRowNamesItsKind) {
   TSoundCommander& commander = *form->ActiveWorld->SoundCommander;
   auto made = std::make_unique<TMicrofObj>(form->ActiveWorld);
@@ -264,11 +266,14 @@ TEST_F(MainFormPoints, ANewOutdoorPointTakesATerritoryAndEveryKindRowNamesItsKin
   made->Coord = Point("Детская площадка")->Coord;
   made->GroupID = 0;
   TMicrofObj& fresh = *commander.AddMicrofToList(std::move(made));
-  const auto territory = std::find_if(commander.MicrofTips.begin(), commander.MicrofTips.end(),
-                                      [](const TNMicrofTips& k) { return !k.isPom; });
-  ASSERT_NE(territory, commander.MicrofTips.end());
-  EXPECT_EQ(fresh.Tip, territory->Tip);
-  EXPECT_EQ(fresh.PDUTerr.Tip, territory->Tip);
+  const auto firstTerritory = std::find_if(commander.MicrofTips.begin(), commander.MicrofTips.end(),
+                                           [](const TNMicrofTips& k) { return !k.isPom; });
+  ASSERT_NE(firstTerritory, commander.MicrofTips.end());
+  ASSERT_NE(firstTerritory->Tip, Point("Двор")->Tip) << "the sample holds its points against other norms";
+  EXPECT_EQ(fresh.Tip, Point("Двор")->Tip);
+  EXPECT_EQ(fresh.PDUTerr.Tip, Point("Двор")->Tip);
+  EXPECT_EQ(fresh.PDUTerr.Source.SourceID, kNormsInForceSourceID);
+  EXPECT_EQ(fresh.PDUTerr.ShortSourceName, "СанПиН");
 
   TMicrofObjPropsForm* window = OpenPointWindow(fresh);
   ASSERT_NE(window, nullptr);

@@ -28,12 +28,22 @@ TNMicrofTips KindAtOrEmpty(const std::vector<TNMicrofTips>& kinds, std::size_t p
   return position < kinds.size() ? kinds[position] : TNMicrofTips{};
 }
 
-// The kind a new point is held against: it is made outdoors, so the first kind of territory;
-// the first kind of the list when the list has no territory; none for an empty list.
+// The kind a new point is held against. It is made outdoors, so a kind of territory of the norms
+// in force: the territory next to dwellings, else that document's first territory. A reference
+// without those norms gives its first kind of territory, a list without territories its first
+// kind; an empty list none.
 const TNMicrofTips* OutdoorKind(const std::vector<TNMicrofTips>& kinds) {
-  const auto territory =
-      std::find_if(kinds.begin(), kinds.end(), [](const TNMicrofTips& k) { return !k.isPom; });
-  if (territory != kinds.end()) return &*territory;
+  const auto first = [&kinds](auto&& fits) -> const TNMicrofTips* {
+    const auto found = std::find_if(kinds.begin(), kinds.end(), fits);
+    return found != kinds.end() ? &*found : nullptr;
+  };
+  const auto inForce = [](const TNMicrofTips& k) { return !k.isPom && k.Source.SourceID == kNormsInForceSourceID; };
+  if (const TNMicrofTips* kind = first([&inForce](const TNMicrofTips& k) {
+        return inForce(k) && k.Name.rfind(kTerritoryByDwellings, 0) == 0;
+      }))
+    return kind;
+  if (const TNMicrofTips* kind = first(inForce)) return kind;
+  if (const TNMicrofTips* kind = first([](const TNMicrofTips& k) { return !k.isPom; })) return kind;
   return kinds.empty() ? nullptr : &kinds.front();
 }
 

@@ -66,6 +66,12 @@ inline constexpr double kMinParentDeltaShift = 0.1;
 // The calculation-point kinds a new point takes: the point's own and the protected room's.
 inline constexpr int kDefaultMicrofTip = 1;
 inline constexpr int kDefaultMicrofFlatTip = 9;
+// The norms of noise in force for dwellings and their territories: СанПиН 1.2.3685-21, which
+// superseded СН 2.2.4/2.1.8.562-96 and which the reference cites as its source 23.
+inline constexpr int kNormsInForceSourceID = 23;
+// The kind of territory a new point is held against: the one next to dwellings, where points are
+// placed most, in the norms in force.
+inline constexpr const char* kTerritoryByDwellings = "Территории, непосредственно прилегающие к жилым";
 
 class TMicrofObj : public TWorldBasis {
  public:

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -63,27 +65,54 @@ TEST(MicrofObj, ANewPointTakesTheCommandersDefaults) {
   EXPECT_EQ(point.IndexInGroup, -1);
 }
 
-// A point is made outdoors: it is held against the first kind of territory, not against the
-// first kind of the list when that is a room's; without any kind of territory, the first kind.
-TEST(MicrofObj, ANewPointTakesTheFirstKindOfTerritory) {
-  TWorld world;
-  for (int tip = 1; tip <= 10; ++tip) {
-    TNMicrofTips kind = Kind(tip, tip);
-    kind.isPom = tip < 3 || tip == 4;
-    world.SoundCommander->MicrofTips.push_back(kind);
+// A point is made outdoors: it is held against a kind of territory of the norms in force, the one
+// next to dwellings, not against the first kind of the list (a room's, or a territory of the norms
+// they superseded); a reference without those norms gives its first kind of territory, and one
+// without any kind of territory its first kind.
+TEST(MicrofObj, ANewPointTakesTheTerritoryByDwellingsOfTheNormsInForce) {
+  constexpr int kSuperseded = 2;
+  struct Case {
+    const char* what;
+    // Per kind from Tip 1: room or territory, the norms' source, the name.
+    std::vector<std::tuple<bool, int, std::string>> kinds;
+    int tip;
+  };
+  const std::string dwellings = std::string(kTerritoryByDwellings) + " зданиям";
+  const Case cases[] = {
+      {"both norms",
+       {{true, kSuperseded, "Жилые комнаты"},
+        {false, kSuperseded, dwellings},
+        {true, kNormsInForceSourceID, "Палаты больниц"},
+        {false, kNormsInForceSourceID, "Территории, непосредственно прилегающие к зданиям больниц"},
+        {false, kNormsInForceSourceID, dwellings}},
+       5},
+      {"the norms in force without a territory by dwellings",
+       {{false, kSuperseded, dwellings}, {true, kNormsInForceSourceID, "Палаты"}, {false, kNormsInForceSourceID, "Площадки"}},
+       3},
+      {"the superseded norms alone",
+       {{true, kSuperseded, "Жилые комнаты"}, {false, kSuperseded, "Площадки"}, {false, kSuperseded, dwellings}},
+       2},
+      {"rooms only", {{true, kNormsInForceSourceID, "Палаты"}, {true, kSuperseded, "Жилые комнаты"}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TWorld world;
+    int tip = 0;
+    for (const auto& [room, source, name] : c.kinds) {
+      ++tip;
+      TNMicrofTips kind = Kind(tip, tip);
+      kind.isPom = room;
+      kind.Source.SourceID = source;
+      kind.Name = name;
+      world.SoundCommander->MicrofTips.push_back(kind);
+    }
+    TMicrofObj point(&world);
+    EXPECT_EQ(point.Tip, c.tip);
+    EXPECT_EQ(point.PDUTerr.Tip, c.tip);
+    EXPECT_DOUBLE_EQ(point.PDUTerr.Day.La, 40 + c.tip);
+    point.GetPDU();
+    EXPECT_EQ(point.PDUTerr.Tip, c.tip) << "the kind it holds";
   }
-  TMicrofObj point(&world);
-  EXPECT_EQ(point.Tip, 3);
-  EXPECT_EQ(point.PDUTerr.Tip, 3);
-  EXPECT_DOUBLE_EQ(point.PDUTerr.Day.La, 43);
-  point.GetPDU();
-  EXPECT_EQ(point.PDUTerr.Tip, 3) << "the kind it holds";
-  EXPECT_EQ(point.PDUFlat.Tip, 9) << "the protected room keeps the ninth kind";
-
-  for (TNMicrofTips& kind : world.SoundCommander->MicrofTips) kind.isPom = true;
-  TMicrofObj indoorsOnly(&world);
-  EXPECT_EQ(indoorsOnly.Tip, 1);
-  EXPECT_EQ(indoorsOnly.PDUTerr.Tip, 1);
 }
 
 TEST(MicrofObj, WithFewerThanNineKindsTheProtectedRoomHasNoLevels) {
