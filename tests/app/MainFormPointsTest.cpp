@@ -20,6 +20,7 @@
 #include <QToolBar>
 
 #include "app/MainFormTestSupport.h"
+#include "noise/model/InitialSoundVals.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
@@ -32,6 +33,7 @@
 #include "views/dialogs/AllMicrofs.h"
 #include "views/dialogs/MicrofObjProps.h"
 #include "views/dialogs/PointRiskPage.h"
+#include "views/dialogs/SoundObjProps.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/GuideTree.h"
@@ -122,6 +124,50 @@ TEST_F(MainFormPoints, APointJustReadShowsNoLevelsUntilItsWindowCalculatesIt) {
     window->grab().save(QString::fromUtf8(dir) + "/sample-playground-window.png");
     guide.grab().save(QString::fromUtf8(dir) + "/sample-playground-tree.png");
   }
+}
+
+// A band the calculation gives no level in reads "—" wherever the person meets it, as the
+// protocol writes it: the street's contribution, power and required reduction at 31.5 Hz in the
+// playground's window (the street's octave scale has no correction there), and the scale's band
+// in the street's own window, not the -999 the reference marks it with.
+TEST_F(MainFormPoints, ABandWithoutALevelReadsADashInThePointAndSourceWindows) {
+  TMicrofObj* playground = Point("Детская площадка");
+  ASSERT_NE(playground, nullptr);
+  TMicrofObjPropsForm* window = OpenPointWindow(*playground);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(playground->Calculated);
+  window->PageControl->setCurrentWidget(window->DayGrid);
+  QTableWidget& grid = *window->DayGrid;
+  int street = -1;
+  for (int r = 0; r < grid.rowCount(); ++r)
+    if (grid.item(r, 2) != nullptr && grid.item(r, 2)->text() == QString::fromUtf8("Улица Садовая")) street = r;
+  ASSERT_GE(street, 0);
+  const auto cell = [&](int row, int column) { return grid.item(row, column)->text().toStdString(); };
+  ASSERT_EQ(cell(street, 3), "УЗД ");
+  EXPECT_EQ(cell(street, 4), "—") << "31.5 Hz";
+  EXPECT_NE(cell(street, 5), "—") << "63 Hz";
+  EXPECT_EQ(cell(street + 1, 4), "—") << "the street's power at 31.5 Hz";
+  EXPECT_EQ(cell(street + 2, 4), "—") << "no reduction where the street brings no level";
+  window->close();
+
+  TSoundObj* road = nullptr;
+  for (const auto& snd : form->ActiveWorld->SoundCommander->Sounds)
+    if (snd->Name == "Улица Садовая") road = snd.get();
+  ASSERT_NE(road, nullptr);
+  ASSERT_TRUE(IsNoScaleBand(road->InitialData.KorrScale.Scale[0]));
+  AddToSelection(*form->ActiveWorld, road, false, true);
+  form->ExecuteAction("OpenSoundProps");
+  auto* source = Shown<TSoundObjPropsForm>();
+  ASSERT_NE(source, nullptr);
+  ValueListEditor& sheet = *source->ItemsEditor;
+  const std::string scale = " Шкала коррекции, дБ";
+  ASSERT_GE(inspectortest::InspectorLine(sheet, scale), 0);
+  EXPECT_EQ(inspectortest::InspectorValue(sheet, scale).toStdString().rfind("[—; 8.4;", 0), 0u)
+      << inspectortest::InspectorValue(sheet, scale).toStdString();
+  inspectortest::ClickInspectorCell(sheet, scale, 0, 5);
+  ASSERT_GE(inspectortest::InspectorLine(sheet, "31.5 Гц"), 0);
+  EXPECT_EQ(inspectortest::InspectorValue(sheet, "31.5 Гц").toStdString(), "—");
+  source->close();
 }
 
 // The norm of an outdoor point is chosen in its window from the kinds of territory.

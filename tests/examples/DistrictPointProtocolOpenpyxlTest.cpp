@@ -313,4 +313,68 @@ TEST_F(DistrictPointProtocolOpenpyxl, ReadsAsTheProgramWroteItWithThePointsLevel
   }
 }
 
+// A row of levels (of sound pressure or power), by its caption in column 1.
+bool IsLevelsRow(const std::string& caption) {
+  static const std::regex levels(
+      "^(\\* )?(Приведённые |Суммарные |Октавные )?(уровни|Уровни) (звукового давления|звуковой мощности).*");
+  return std::regex_match(caption, levels);
+}
+
+// The cells of the level rows that read as a level of 0 dB, which no calculation gives: a band
+// not calculated, without data or below 0 dB written as a 0 that looks calculated. One line each.
+std::vector<std::string> ZeroLevels(const OpenpyxlSheet& protocol) {
+  std::vector<std::string> zeros;
+  for (const auto& [at, cell] : protocol.cells) {
+    if (at.second != 1 || !IsLevelsRow(cell.text)) continue;
+    for (int col = kFirstBandColumn; col <= kMaxLaColumn; ++col) {
+      const auto found = protocol.cells.find({at.first, col});
+      if (found != protocol.cells.end() && found->second.type == "n" && found->second.number == 0)
+        zeros.push_back(Where(protocol.title, at.first, col) + " of \"" + cell.text + "\"");
+    }
+  }
+  return zeros;
+}
+
+// The band cells (31.5 to 8000 Hz) of the first row whose caption begins with that text.
+std::vector<std::string> BandTexts(const OpenpyxlSheet& protocol, const std::string& start) {
+  for (const auto& [at, cell] : protocol.cells) {
+    if (at.second != 1 || cell.text.rfind(start, 0) != 0) continue;
+    std::vector<std::string> texts;
+    for (int col = kFirstBandColumn; col <= kLastBandColumn; ++col) {
+      const auto found = protocol.cells.find({at.first, col});
+      texts.push_back(found == protocol.cells.end() ? std::string()
+                      : found->second.type == "n" ? Shown(found->second.number, found->second.format)
+                                                  : found->second.text);
+    }
+    return texts;
+  }
+  return {};
+}
+
+// The playground's protocol holds the street, whose octave scale has no data at 31.5 Hz, the
+// sources given without a 31.5 Hz band, image sources and the composite sources of the ventilation
+// room: a band without a level reads "—" in every row of levels, never a 0 that looks calculated,
+// and the street's scale has "—" where the reference has no correction.
+TEST_F(DistrictPointProtocolOpenpyxl, ABandWithoutALevelReadsADashInEveryRowOfLevels) {
+  TMicrofObj* mic = Point("Детская площадка");
+  ASSERT_NE(mic, nullptr);
+  const std::vector<OpenpyxlSheet> book = WriteAndRead(*mic);
+  ASSERT_FALSE(book.empty());
+  const OpenpyxlSheet& protocol = book[0];
+  const std::vector<std::string> zeros = ZeroLevels(protocol);
+  EXPECT_TRUE(zeros.empty()) << zeros.size() << " cells of levels read 0:" << FirstLines(zeros);
+  const std::vector<std::string> street =
+      BandTexts(protocol, "Приведённые уровни звуковой мощности источника днём, Lw, дБ");
+  ASSERT_EQ(street.size(), static_cast<std::size_t>(kOktavCount));
+  EXPECT_EQ(street[0], kNoLevelText) << "the street's power at 31.5 Hz";
+  EXPECT_TRUE(LooksDecimal(street[1])) << street[1];
+  const std::vector<std::string> scale = BandTexts(protocol, "Шкала перевода эквивалентного уровня в октавные УЗД, дБ");
+  ASSERT_EQ(scale.size(), static_cast<std::size_t>(kOktavCount));
+  EXPECT_EQ(scale[0], kNoLevelText) << "the street's scale has no correction at 31.5 Hz";
+  EXPECT_EQ(scale[1], "8.4");
+  const std::vector<std::string> transformer = BandTexts(protocol, "Уровни звуковой мощности источника днём, Lw, дБ");
+  ASSERT_EQ(transformer.size(), static_cast<std::size_t>(kOktavCount));
+  EXPECT_EQ(transformer[0], kNoLevelText) << "a source given without its 31.5 Hz band";
+}
+
 }  // namespace

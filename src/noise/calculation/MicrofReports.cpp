@@ -29,10 +29,10 @@ void WriteResultRows(TExcelReport& report, TMicrofObj& point) {
                       (room ? " (в помещении)" : ""),
                   kSectionHeight);
   if (EvaluatesDay(point.TimeTip))
-    report.ValueRow("Уровни звукового давления днём, Lрт, дБ", "расчёт").CalculatedLevels(levels.Day).Bold();
+    report.ValueRow("Уровни звукового давления днём, Lрт, дБ", "расчёт").Levels(levels.Day).Bold();
   if (EvaluatesNight(point.TimeTip))
     report.ValueRow("Уровни звукового давления ночью, Lрт, дБ", "расчёт")
-        .CalculatedLevels(levels.Night)
+        .Levels(levels.Night)
         .Bold();
   WritePermissibleRows(report, limits, point.TimeTip);
   WriteCorrectionNote(report, point.UseMinus5, point.UsePlus10);

@@ -13,6 +13,7 @@
 #include "noise/model/AcousticProps.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/ContributionFailures.h"
+#include "noise/model/RequiredReductions.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/NoiseReports.h"
@@ -130,13 +131,13 @@ void WriteRequiredReductionRows(TExcelReport& report, const TSoundCalcResults& e
         .Text(1, caption)
         .Symbol(1, DeltaPosition(caption))
         .Text(kOriginColumn, kRequiredReductionOrigin)
-        .Bands(PeriodOf(entry.ReduceTerr, day).Okt, kLevelsPattern);
+        .Bands(ReductionsWhereHeard(PeriodOf(entry.ReduceTerr, day).Okt, PeriodOf(entry.Lp, day).Okt), kLevelsPattern);
   }
 }
 
 void WriteSumRow(TExcelReport& report, const std::string& caption, const std::string& origin,
                  const TSoundVals& levels) {
-  report.ValueRow(caption, origin).Bold().Height(kValueRowHeight).CalculatedLevels(levels, kLevelsPattern);
+  report.ValueRow(caption, origin).Bold().Height(kValueRowHeight).Levels(levels, kLevelsPattern);
 }
 
 void WriteBackgroundRow(TExcelReport& report, const std::string& caption, const TSoundVals& levels) {

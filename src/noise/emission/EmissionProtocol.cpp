@@ -1,5 +1,7 @@
 #include "noise/emission/EmissionProtocol.h"
 
+#include <limits>
+
 #include "core/NumberText.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/InitialSoundVals.h"
@@ -8,8 +10,6 @@
 
 namespace {
 constexpr double kHeaderRowHeight = 16;
-// A scale value that marks a band without data.
-constexpr double kNoScaleBand = -999;
 }  // namespace
 
 TExcelReport* EmissionProtocol(const TInitialSoundVals& data, bool withDetail) {
@@ -39,6 +39,6 @@ void WriteSolidAngleRow(TExcelReport& report, double Teta) {
 TOktavArray ShownScale(const TOktavArray& scale) {
   TOktavArray shown = scale;
   for (double& band : shown)
-    if (band <= kNoScaleBand) band = 0;
+    if (IsNoScaleBand(band)) band = std::numeric_limits<double>::quiet_NaN();
   return shown;
 }

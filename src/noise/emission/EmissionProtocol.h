@@ -26,5 +26,6 @@ void WriteEmissionHeaderRow(TExcelReport& report, const std::string& caption, co
 // The row of the solid angle of radiation, "W = " with its W shown as Ω.
 void WriteSolidAngleRow(TExcelReport& report, double Teta);
 
-// A correction scale as its protocol rows show it: a band without data (-999) as 0.
+// A correction scale as its protocol rows show it: a band without data as NaN, which a row writes
+// as "—", never as a 0 that reads as a correction.
 TOktavArray ShownScale(const TOktavArray& scale);

@@ -155,10 +155,10 @@ void WriteMeasuredInput(TExcelReport& report, const TInitialSoundVals& data, con
   };
   if (given.octave && given.aWeighted) {
     inputRow("Уровни А-корректированного звукового давления Lа на опорном расстоянии d, дБА", origin)
-        .Bands(data.SoundVals.Okt);
-    inputRow("Уровни L на опорном расстоянии d, дБ", "L = La - Aкорр.").Bands(WithoutAWeighting(data.SoundVals.Okt));
+        .LevelBands(data.SoundVals.Okt);
+    inputRow("Уровни L на опорном расстоянии d, дБ", "L = La - Aкорр.").LevelBands(WithoutAWeighting(data.SoundVals.Okt));
   } else if (given.octave) {
-    inputRow("Уровни звукового давления L на опорном расстоянии d, дБ", origin).Bands(data.SoundVals.Okt);
+    inputRow("Уровни звукового давления L на опорном расстоянии d, дБ", origin).LevelBands(data.SoundVals.Okt);
   } else if (data.isPulse) {
     inputRow("Эквивалентный (La) и максимальный (Lmax) уровни звука на опорном расстоянии d, дБА", origin)
         .Value(kLaColumn, data.SoundVals.La)
@@ -203,7 +203,7 @@ void WritePointPower(TExcelReport& report, const TInitialSoundVals& data, const 
     TProtocolRow row = report.ValueRow("Октавные уровни звуковой мощности источника Lw, дБ",
                                        box ? "Lw = L + 10lg(S)" : "Lw = L + 20lg(d) + 10lg(W)");
     if (!box) row.Symbol(kOriginColumn, 25);
-    row.Bands(OctavePower(data, work.K));
+    row.LevelBands(OctavePower(data, work.K));
     return;
   }
   if (data.isPulse) {
@@ -247,7 +247,7 @@ void WriteLinePower(TExcelReport& report, const TInitialSoundVals& data, const T
   };
   if (data.isOktav) {
     lineRow("Октавные уровни удельной (на 1м) звуковой мощности источника Lw, дБ", LineEquation(kLineLw, equation))
-        .Bands(OctavePower(data, work.K));
+        .LevelBands(OctavePower(data, work.K));
     return;
   }
   lineRow("Уровень звуковой мощности источника LwА, дБА", LineEquation(kLineLwA, equation))
@@ -275,7 +275,7 @@ void WriteAreaPower(TExcelReport& report, const TInitialSoundVals& data, const T
     report.ValueRow("Октавные уровни удельной (на 1м2) звуковой мощности источника Lw, дБ", "Lw = L + 10lg(Sd/S)")
         .Superscript(1, 32)
         .Subscript(kOriginColumn, 16, 1)
-        .Bands(OctavePower(data, work.K));
+        .LevelBands(OctavePower(data, work.K));
     return;
   }
   report.ValueRow("Уровень звуковой мощности источника LwА, дБА", "LwA = La + 10lg(Sd/S)")
@@ -305,7 +305,7 @@ void WriteSpectrumRows(TExcelReport& report, const TInitialSoundVals& data, cons
   GeometryRow(report, kOctavePowerTexts, geom, "Lw = LwA + К(DLA)")
       .Symbol(kOriginColumn, 14)
       .Subscript(kOriginColumn, 15, 2)
-      .Bands(SpreadLevel(data.SoundVals.La, work.K, data.KorrScale.Scale));
+      .LevelBands(SpreadLevel(data.SoundVals.La, work.K, data.KorrScale.Scale));
   if (!data.isPulse) return;
   const TByGeometry maximumTexts = {
       "Октавные уровни звуковой мощности максимального звука источника Lwx, дБ",
@@ -315,7 +315,7 @@ void WriteSpectrumRows(TExcelReport& report, const TInitialSoundVals& data, cons
   GeometryRow(report, maximumTexts, maximumGeom, "Lwx = LwMax + К(DLA)")
       .Symbol(kOriginColumn, 17)
       .Subscript(kOriginColumn, 18, 2)
-      .Bands(SpreadLevel(data.SoundVals.MaxLa, work.Kmax, data.KorrScale.Scale));
+      .LevelBands(SpreadLevel(data.SoundVals.MaxLa, work.Kmax, data.KorrScale.Scale));
 }
 
 // ---- Power given ----
@@ -324,18 +324,18 @@ void WriteGivenPower(TExcelReport& report, const TInitialSoundVals& data) {
   const std::uint8_t geom = data.Owner->GeomTip;
   const std::string origin = data.SourceProps.Alias();
   if (data.isOktav && data.isAkorr) {
-    GeometryRow(report, kOctaveAPowerTexts, geom, origin).Bands(data.SoundVals.Okt);
+    GeometryRow(report, kOctaveAPowerTexts, geom, origin).LevelBands(data.SoundVals.Okt);
     report.ValueRow("Шкала А-коррекции (А), дБ", "").Bands(kAWeighting);
-    GeometryRow(report, kOctavePowerTexts, geom, "Lw = LwA - A").Bands(WithoutAWeighting(data.SoundVals.Okt));
+    GeometryRow(report, kOctavePowerTexts, geom, "Lw = LwA - A").LevelBands(WithoutAWeighting(data.SoundVals.Okt));
   } else if (data.isOktav) {
-    GeometryRow(report, kOctavePowerTexts, geom, origin).Bands(data.SoundVals.Okt);
+    GeometryRow(report, kOctavePowerTexts, geom, origin).LevelBands(data.SoundVals.Okt);
   } else {
     GeometryRow(report, kAPowerTexts, geom, origin).Value(kLaColumn, data.SoundVals.La);
     WriteScaleRow(report, data);
     GeometryRow(report, kOctavePowerTexts, geom, "Lw = LwA + К(DLA)")
         .Symbol(kOriginColumn, 14)
         .Subscript(kOriginColumn, 15, 2)
-        .Bands(SpreadLevel(data.SoundVals.La, 0, data.KorrScale.Scale));
+        .LevelBands(SpreadLevel(data.SoundVals.La, 0, data.KorrScale.Scale));
   }
 }
 

@@ -107,7 +107,7 @@ void WriteCorrectedPowerRow(TExcelReport& report, const TInitialSoundVals& data,
       .Text(kOriginColumn, texts.sumFormula)
       .Symbol(kOriginColumn, 6)
       .Small(kOriginColumn)
-      .Bands(power.Okt);
+      .LevelBands(power.Okt);
   // The 2 of "м2".
   if (data.Owner->GeomTip == kSoundArea) row.Superscript(1, 37);
 }

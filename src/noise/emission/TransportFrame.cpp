@@ -124,7 +124,7 @@ void WritePowerPerMetreRow(TExcelReport& report, const TInitialSoundVals& data, 
   const std::string param =
       DistanceText(data.Ro) + "\nl = " + FormatFloat("0.## м", TransportLineLength(*data.Owner));
   TProtocolRow row = report.ParamRow(caption, param, LinePowerFormula(data.Owner->LineLwEquation));
-  row.Height(kTransportTallRowHeight).Bands(period.Okt);
+  row.Height(kTransportTallRowHeight).LevelBands(period.Okt);
   SmallValues(row);
 }
 
@@ -132,7 +132,7 @@ void WritePowerPerMetreRow(TExcelReport& report, const TInitialSoundVals& data, 
 void WriteMaxPowerRow(TExcelReport& report, const TInitialSoundVals& data, const std::string& caption,
                       const std::string& formula, const TSoundVals& maxSpectrum) {
   TProtocolRow row = report.ParamRow(caption, DistanceText(data.Ro), formula);
-  row.Height(kTransportTallRowHeight).Bands(maxSpectrum.Okt);
+  row.Height(kTransportTallRowHeight).LevelBands(maxSpectrum.Okt);
   SmallValues(row);
 }
 

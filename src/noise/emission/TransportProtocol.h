@@ -28,7 +28,7 @@ TProtocolRow TransportDayNightRow(TExcelReport& report, const std::string& capti
 std::string PeriodValueText(std::string_view prefix, double value, std::string_view pattern);
 
 // The octave scale of a flow: small, cells 1-2 merged, its name in cell 3 with the D of "Dкорр"
-// set in the font "Symbol", the origin in cell 4, the scale in the bands (-999 shown as 0).
+// set in the font "Symbol", the origin in cell 4, the scale in the bands (a band without data shown as "—").
 TProtocolRow TransportScaleRow(TExcelReport& report, const std::string& name, const std::string& origin,
                                const TOktavArray& scale);
 

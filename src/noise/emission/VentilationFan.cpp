@@ -158,7 +158,7 @@ void FanHeader(TExcelReport& report, const TFanTexts& t) {
   WriteSolidAngleRow(report, t.data.Teta);
 }
 
-// A row of cells 1-3 merged with its caption, its origin and its bands.
+// A row of cells 1-3 merged with its caption, its origin and the bands of a correction.
 TProtocolRow BandsRow(TExcelReport& report, const std::string& caption, const std::string& origin,
                       const TOktavArray& bands, const char* pattern = "##0.0") {
   TProtocolRow row = report.ValueRow(caption, origin);
@@ -166,11 +166,19 @@ TProtocolRow BandsRow(TExcelReport& report, const std::string& caption, const st
   return row;
 }
 
-// A row of cells 1-2 merged with its caption, a parameter text in 3, its origin and its bands.
+// The same with levels in the bands: a band without a level reads "—".
+TProtocolRow LevelsRow(TExcelReport& report, const std::string& caption, const std::string& origin,
+                       const TOktavArray& levels, const char* pattern = "##0.0") {
+  TProtocolRow row = report.ValueRow(caption, origin);
+  row.LevelBands(levels, pattern);
+  return row;
+}
+
+// A row of cells 1-2 merged with its caption, a parameter text in 3 and its origin.
 TProtocolRow SideRow(TExcelReport& report, const std::string& caption, const std::string& side,
-                     const std::string& origin, const TOktavArray& bands) {
+                     const std::string& origin) {
   TProtocolRow row = report.NextRow();
-  row.Merge(1, 2).Text(1, caption).Text(3, side).Text(kOriginColumn, origin).Bands(bands, "##0.0");
+  row.Merge(1, 2).Text(1, caption).Text(3, side).Text(kOriginColumn, origin);
   return row;
 }
 
@@ -193,9 +201,10 @@ void DL2Row(TExcelReport& report, const TFanWork& work, const TNVent& vent, cons
 // The enclosure's loss and the casing less it.
 void EnclosureRows(TExcelReport& report, const TFanTexts& t, const TFanWork& work, const std::string& caption) {
   SideRow(report, "Снижение УЗМ механического шума вентилятора кожухом, DLкж, дБ", t.data.Koguh.Name,
-          "паспортные данные", t.data.Koguh.Vals)
+          "паспортные данные")
+      .Bands(t.data.Koguh.Vals, "##0.0")
       .Symbol(1, 54);
-  BandsRow(report, caption, t.symbol + "вв - DLкж", work.casingEnclosed.Okt).Symbol(kOriginColumn, 8);
+  LevelsRow(report, caption, t.symbol + "вв - DLкж", work.casingEnclosed.Okt).Symbol(kOriginColumn, 8);
 }
 
 void FormulaRows(TExcelReport& report, const TFanTexts& t, const TFanWork& work) {
@@ -216,14 +225,14 @@ void FormulaRows(TExcelReport& report, const TFanTexts& t, const TFanWork& work)
   if (v.dL2.use) DL2Row(report, work, v, v.useSP ? "табл. 6.2 [17]" : "табл. 5 [4]");
   if (!v.dL2.use && !v.useSP) BandsRow(report, "Поправка DL3, дБ", "табл. 6 [4]", work.dL3).Symbol(1, 10);
   if (!v.inVentkamera && !v.useSP)
-    BandsRow(report, "Октавные уровни звуковой мощности механического шума вентилятора, Lpвв, дБ", "ф-ла (3) [4]",
+    LevelsRow(report, "Октавные уровни звуковой мощности механического шума вентилятора, Lpвв, дБ", "ф-ла (3) [4]",
              work.casingGiven.Okt);
   if (!v.inVentkamera && t.data.Koguh.Exists)
     EnclosureRows(report, t, work, "Октавные УЗМ механического шума вентилятора с учётом снижения кожухом, Lpвв, дБ");
   if (v.inVentkamera && !v.useSP)
-    BandsRow(report, "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ",
+    LevelsRow(report, "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ",
              "вентилятор в венткамере", TOktavArray{});
-  BandsRow(report,
+  LevelsRow(report,
            "Октавные уровни звуковой мощности вентилятора, излучаемой через патрубок в воздуховод " + t.symbol + ", дБ",
            v.useSP ? "ф-ла (1) [17]" : (v.dL2.use ? "ф-ла (1) [4]" : "ф-ла (2) [4]"), work.ductGiven.Okt);
 }
@@ -234,14 +243,14 @@ void CatalogueRows(TExcelReport& report, const TFanTexts& t, const TFanWork& wor
   const std::string casingCaption =
       "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, " + t.symbol + "вв, дБ";
   if (!v.inVentkamera && aWeighted) {
-    BandsRow(report, "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, " + t.symbol + "ввA, дБА",
+    LevelsRow(report, "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, " + t.symbol + "ввA, дБА",
              t.source, v.KatOkr);
-    BandsRow(report,
+    LevelsRow(report,
              "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом без коррекции А, " + t.symbol +
                  "вв, дБ",
              t.symbol + "ввА - Акорр.", work.casingGiven.Okt);
   }
-  if (!v.inVentkamera && !aWeighted) BandsRow(report, casingCaption, t.source, work.casingGiven.Okt);
+  if (!v.inVentkamera && !aWeighted) LevelsRow(report, casingCaption, t.source, work.casingGiven.Okt);
   if (!v.inVentkamera && t.data.Koguh.Exists)
     EnclosureRows(report, t, work, "УЗМ механического шума вентилятора с учётом снижения кожухом " + t.symbol + "вв, дБ");
   if (v.inVentkamera)
@@ -250,16 +259,18 @@ void CatalogueRows(TExcelReport& report, const TFanTexts& t, const TFanWork& wor
     SideRow(report,
             v.isPritok ? "Октавные уровни звуковой мощности вентилятора, " + t.symbol + "А, дБА"
                        : "Октавные уровни звуковой мощности вентилятора, " + t.symbol + "A, дБА",
-            t.Side(), t.source, v.isPritok ? v.KatIn : v.KatOut);
+            t.Side(), t.source)
+        .LevelBands(v.isPritok ? v.KatIn : v.KatOut, "##0.0");
     SideRow(report, "Октавные уровни звуковой мощности вентилятора без коррекции А, " + t.symbol + ", дБ", t.Side(),
-            t.symbol + "A - Акорр.", work.ductGiven.Okt);
+            t.symbol + "A - Акорр.")
+        .LevelBands(work.ductGiven.Okt, "##0.0");
   } else {
-    SideRow(report, "Октавные уровни звуковой мощности вентилятора, " + t.symbol + ", дБ", t.Side(), t.source,
-            work.ductGiven.Okt);
+    SideRow(report, "Октавные уровни звуковой мощности вентилятора, " + t.symbol + ", дБ", t.Side(), t.source)
+        .LevelBands(work.ductGiven.Okt, "##0.0");
   }
   if (!v.dL2.use) return;
   DL2Row(report, work, v, v.useSP ? "табл. 6.2 [17]" : "табл.5 [4]");
-  BandsRow(report,
+  LevelsRow(report,
            "Октавные уровни звуковой мощности вентилятора, излучаемой в воздуховод, " + t.symbol + ", дБ",
            t.symbol + " + DL2", work.duct.Okt)
       .Symbol(kOriginColumn, 6);
@@ -273,7 +284,7 @@ void NetworkRows(TExcelReport& report, const TFanTexts& t, const TFanWork& work)
            sp ? "Суммарное снижение звуковой мощности, DLwсети, дБ" : "Суммарное снижение звуковой мощности, DLpсети, дБ",
            sp ? "ф-ла (15) [17]" : "ф-ла (32) [4]", work.network.Okt, "0.0")
       .Symbol(1, 39);
-  BandsRow(report,
+  LevelsRow(report,
            sp ? "Октавные уровни звуковой мощности шума, прошедшего через воздуховод, Lwпр, дБ"
               : "Октавные уровни звуковой мощности шума, прошедшего через воздуховод, Lpпр, дБ",
            sp ? "Lwпр = Lw - DLwсети" : "Lpпр = Lp - DLpсети", work.ductAfterNetwork.Okt, "0.0")
@@ -281,7 +292,7 @@ void NetworkRows(TExcelReport& report, const TFanTexts& t, const TFanWork& work)
 }
 
 void TotalRow(TExcelReport& report, const TFanTexts& t, const TFanWork& work) {
-  TProtocolRow row = BandsRow(report, "Суммарный (по энергии) уровень звуковой мощности вентсистемы, Lw, дБ",
+  TProtocolRow row = LevelsRow(report, "Суммарный (по энергии) уровень звуковой мощности вентсистемы, Lw, дБ",
                               t.vent.useSP ? "Эн.сум( Lwпр , Lwвв )" : "Эн.сум( Lрпр , Lрвв )", work.total.Okt,
                               "0.0");
   row.Height(30);

@@ -171,6 +171,10 @@ TProtocolRow& TProtocolRow::Value(int col, double value, std::string_view patter
   return Text(col, ValueText(pattern, value));
 }
 
+TProtocolRow& TProtocolRow::Level(int col, double level, std::string_view pattern) {
+  return Text(col, LevelText(pattern, level));
+}
+
 TProtocolRow& TProtocolRow::Bands(const TOktavArray& bands, std::string_view pattern) {
   const FloatPattern format(pattern);
   for (int band = 0; band < kOktavCount; ++band) {
@@ -180,19 +184,21 @@ TProtocolRow& TProtocolRow::Bands(const TOktavArray& bands, std::string_view pat
   return *this;
 }
 
-TProtocolRow& TProtocolRow::Levels(const TSoundVals& levels, std::string_view pattern) {
-  Bands(levels.Okt, pattern);
-  Value(kLaColumn, levels.La, pattern);
-  return Value(kMaxLaColumn, levels.MaxLa, pattern);
+TProtocolRow& TProtocolRow::LevelBands(const TOktavArray& bands, std::string_view pattern) {
+  for (int band = 0; band < kOktavCount; ++band) Level(kFirstBandColumn + band, bands[static_cast<std::size_t>(band)], pattern);
+  return *this;
 }
 
-TProtocolRow& TProtocolRow::CalculatedLevels(const TSoundVals& levels, std::string_view pattern) {
-  for (int band = 0; band < kOktavCount; ++band)
-    sheet_->SetText(row_, kFirstBandColumn + band,
-                    LevelText(pattern, levels.Okt[static_cast<std::size_t>(band)]));
-  sheet_->SetText(row_, kLaColumn, LevelText(pattern, levels.La));
-  sheet_->SetText(row_, kMaxLaColumn, LevelText(pattern, levels.MaxLa));
-  return *this;
+TProtocolRow& TProtocolRow::Levels(const TSoundVals& levels, std::string_view pattern) {
+  LevelBands(levels.Okt, pattern);
+  Level(kLaColumn, levels.La, pattern);
+  return Level(kMaxLaColumn, levels.MaxLa, pattern);
+}
+
+TProtocolRow& TProtocolRow::Values(const TSoundVals& values, std::string_view pattern) {
+  Bands(values.Okt, pattern);
+  Value(kLaColumn, values.La, pattern);
+  return Value(kMaxLaColumn, values.MaxLa, pattern);
 }
 
 TProtocolRow& TProtocolRow::SingleValue(const std::string& text) {

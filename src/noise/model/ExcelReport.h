@@ -114,13 +114,20 @@ class TProtocolRow {
   TProtocolRow& Text(int col, const std::string& text);
   // The number as text made with the pattern; a NaN (no level, no exceedance) as "—".
   TProtocolRow& Value(int col, double value, std::string_view pattern = "0.0");
-  // The nine bands into columns 5 to 13.
+  // A level in dB as LevelText writes it: "—" where the level holds none (0: not calculated, no
+  // data, nothing reached the point), never a 0 that reads as a calculated level; a level below
+  // 0 dB keeps its value.
+  TProtocolRow& Level(int col, double level, std::string_view pattern = "0.0");
+  // The nine bands of a correction, attenuation or coefficient into columns 5 to 13: 0 is a value.
   TProtocolRow& Bands(const TOktavArray& bands, std::string_view pattern = "0.0");
-  // The nine bands, then La into column 14 and MaxLa into column 15.
+  // The nine bands of levels (of sound pressure or power) into columns 5 to 13, each as Level.
+  TProtocolRow& LevelBands(const TOktavArray& bands, std::string_view pattern = "0.0");
+  // The nine bands, then La into column 14 and MaxLa into column 15, each as Level, as the views
+  // show them.
   TProtocolRow& Levels(const TSoundVals& levels, std::string_view pattern = "0.0");
-  // Calculated levels in the columns of Levels: a band or level that holds none (0 or less: no
-  // source reached it) as "—", as the views show it, never a 0 that reads as a level.
-  TProtocolRow& CalculatedLevels(const TSoundVals& levels, std::string_view pattern = "0.0");
+  // Values that are no levels in the columns of Levels (permissible levels, exceedances,
+  // reductions, insulation): 0 is a value, a NaN "—".
+  TProtocolRow& Values(const TSoundVals& values, std::string_view pattern = "0.0");
   // One value for all bands: columns 5 to 13 merged, centred and bold, the text in column 5.
   TProtocolRow& SingleValue(const std::string& text);
 

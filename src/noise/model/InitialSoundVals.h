@@ -27,10 +27,17 @@ class TSoundObj;
 
 // The octave correction scale that spreads a single A-level over the bands, with its source.
 struct TKorrScale {
-  // Correction in dB by band; -999 marks a band without data.
+  // Correction in dB by band; kNoScaleBand marks a band without data.
   TOktavArray Scale{};
   TSourceProps Source;
 };
+// The scale value of a band without data: added to a level it leaves the band below 0 dB, which
+// the spreading then clears, so the band holds no level.
+inline constexpr double kNoScaleBand = -999;
+// Whether a scale value marks a band without data.
+inline bool IsNoScaleBand(double value) {
+  return value <= kNoScaleBand;
+}
 
 // The chosen air conditioner.
 struct TNKond {

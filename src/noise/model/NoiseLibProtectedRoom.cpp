@@ -145,32 +145,38 @@ void WriteFullForm(TExcelReport& report, const TMicrofObj& mic, const TFlatProto
   WriteRoomDataRows(report, mic, v.terms);
   if (EvaluatesDay(mic.TimeTip))
     FlatRow(report, "Требуемая звукоизоляция окном днём, Rтр(день), дБ", "", "ф-лы (26),(28) [1]")
-        .Levels(v.required.Day, "0.#");
+        .Values(v.required.Day, "0.#");
   if (EvaluatesNight(mic.TimeTip))
     FlatRow(report, "Требуемая звукоизоляция окном ночью, Rтр(ночь), дБ", "", "ф-лы (26),(28) [1]")
-        .Levels(v.required.Night, "0.#");
+        .Values(v.required.Night, "0.#");
   FlatRow(report, "Максимальная требуемая звукоизоляция окном , Rтр, дБ", "", "max (Rтр(день) и Rтр(ночь))")
-      .Levels(mic.NeedableFlatIsolation, "0.#");
+      .Values(mic.NeedableFlatIsolation, "0.#");
   TSoundVals R = mic.Barier;
   if (R.isempty) R.Okt.fill(R.La);
   FlatRow(report, "Фактическая звукоизоляция ограждающей конструкцией R, дБ", "Название: " + mic.BarierName,
           "исходные данные")
-      .Levels(R, "#0.0");
+      .Values(R, "#0.0");
   if (EvaluatesDay(mic.TimeTip)) WriteRoomLevelRows(report, mic, v, true, useFon);
   if (EvaluatesNight(mic.TimeTip)) WriteRoomLevelRows(report, mic, v, false, useFon);
 }
 
 void WriteShortForm(TExcelReport& report, const TMicrofObj& mic) {
-  const auto shortRow = [&report](const std::string& caption, const TSoundVals& levels, bool bold) {
+  const auto shortRow = [&report](const std::string& caption) {
     TProtocolRow row = report.NextRow();
-    row.Merge(1, 4).Text(1, caption).Bands(levels.Okt, "0.0");
-    row.Value(kLaColumn, levels.La, "0.#").Value(kMaxLaColumn, levels.MaxLa, "0.#").Bold(bold);
+    row.Merge(1, 4).Text(1, caption);
+    return row;
   };
-  shortRow("Изоляция помещением проникающего звука, дБ", mic.FlatIsolation, false);
+  shortRow("Изоляция помещением проникающего звука, дБ")
+      .Bands(mic.FlatIsolation.Okt, "0.0")
+      .Value(kLaColumn, mic.FlatIsolation.La, "0.#")
+      .Value(kMaxLaColumn, mic.FlatIsolation.MaxLa, "0.#");
+  const auto levelsRow = [&shortRow](const std::string& caption, const TSoundVals& levels) {
+    shortRow(caption).LevelBands(levels.Okt, "0.0").Level(kLaColumn, levels.La, "0.#").Level(kMaxLaColumn, levels.MaxLa, "0.#").Bold();
+  };
   if (EvaluatesDay(mic.TimeTip))
-    shortRow("Суммарные уровни звукового давления в помещении днём, Lпом, дБ", mic.LpFlat.Day, true);
+    levelsRow("Суммарные уровни звукового давления в помещении днём, Lпом, дБ", mic.LpFlat.Day);
   if (EvaluatesNight(mic.TimeTip))
-    shortRow("Суммарные уровни звукового давления в помещении ночью, Lпом, дБ", mic.LpFlat.Night, true);
+    levelsRow("Суммарные уровни звукового давления в помещении ночью, Lпом, дБ", mic.LpFlat.Night);
 }
 
 // The permissible levels of the room, the correction note and the exceedances.

@@ -39,7 +39,7 @@ void WritePermissibleRows(TExcelReport& report, const TNMicrofTips& kind, int Ti
         .Text(kOriginColumn, kind.Source.Alias())
         .Small(2)
         .Small(kOriginColumn)
-        .Levels(day ? kind.Day : kind.Night, kLevelsPattern);
+        .Values(day ? kind.Day : kind.Night, kLevelsPattern);
   }
 }
 
@@ -57,7 +57,7 @@ void WriteExceedanceRows(TExcelReport& report, const TDayNightVals& levels, cons
         .Height(kValueRowHeight)
         .Merge(1, captionLastCol)
         .Text(1, std::string("Превышение ") + PeriodWord(day) + ", дБ")
-        .Levels(Exceedance(PeriodOf(levels, day), day ? kind.Day : kind.Night), kLevelsPattern);
+        .Values(Exceedance(PeriodOf(levels, day), day ? kind.Day : kind.Night), kLevelsPattern);
     if (!origin.empty()) row.Text(kOriginColumn, origin);
   }
 }

@@ -104,7 +104,7 @@ void PowerRow(TExcelReport& report, const TSoundObj& snd, bool day) {
       snd.ComplexRoom == snd.ParentRoom ? "см. расчёт для " + snd.Name : "см. расчёт в помещении";
   TProtocolRow row = report.NextRow();
   row.Merge(1, 3).Text(1, PowerLabel(snd, day)).Text(kOriginColumn, origin).Small(kOriginColumn);
-  row.Bands(day ? snd.Lw.Day.Okt : snd.Lw.Night.Okt);
+  row.LevelBands(day ? snd.Lw.Day.Okt : snd.Lw.Night.Okt);
   if (snd.GeomTip == kSoundArea) row.Superscript(1, kAreaLabelSquarePosition);
 }
 

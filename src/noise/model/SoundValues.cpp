@@ -1,7 +1,6 @@
 #include "noise/model/SoundValues.h"
 
 #include <cmath>
-#include <limits>
 
 #include "core/NumberText.h"
 #include "core/TextTokens.h"
@@ -343,7 +342,7 @@ TSoundVals Exceedance(const TSoundVals& levels, const TSoundVals& permissible) {
 }
 
 std::string LevelText(std::string_view pattern, double level) {
-  return level > 0 ? FormatFloat(pattern, level) : std::string(kNoLevelText);
+  return level == 0 || std::isnan(level) ? std::string(kNoLevelText) : FormatFloat(pattern, level);
 }
 
 std::string ValueText(std::string_view pattern, double value) {

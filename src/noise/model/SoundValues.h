@@ -170,7 +170,9 @@ TSoundVals Exceedance(const TSoundVals& levels, const TSoundVals& permissible);
 // What a view or a protocol shows where a level or an exceedance does not stand: a point not
 // calculated since it was read or changed, a band without a level or a norm.
 inline constexpr const char* kNoLevelText = "—";
-// A level by the pattern, or kNoLevelText where there is none (0 or less, NaN).
+// A level by the pattern, or kNoLevelText where there is none: 0 (the levels hold no sound in
+// a band not calculated, without data, reached by nothing or cleared below 0.001 dB) or NaN. A
+// level below 0 dB that the calculation has not cleared yet is shown with its value.
 std::string LevelText(std::string_view pattern, double level);
 // A value by the pattern (an exceedance: a margin is negative), or kNoLevelText for a NaN.
 std::string ValueText(std::string_view pattern, double value);

@@ -56,12 +56,12 @@ void TImageProtocol::WriteImage(const TImageWay& way, const TImageTerms& terms,
     report_.ValueRow("Уровни звуковой мощности мнимого источника " + when + ", дБ", kImagePowerOrigin)
         .Bold()
         .Small(kOriginColumn)
-        .Bands(PeriodOf(terms.Power, day).Okt);
+        .LevelBands(PeriodOf(terms.Power, day).Okt);
     if (!pulse) continue;
     report_.ValueRow("Уровни звуковой мощности максимального звука мнимого источника " + when + ", дБ", kImagePowerOrigin)
         .Bold()
         .Small(kOriginColumn)
-        .Bands(PeriodOf(terms.MaxPower, day).Okt);
+        .LevelBands(PeriodOf(terms.MaxPower, day).Okt);
   }
   WriteDivergenceRow(report_, way.Path.Distance, terms.Loss.Adiv);
   WriteAirAbsorptionRows(report_, air, terms.Loss.Aatm, "0.###");

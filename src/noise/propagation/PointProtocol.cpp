@@ -211,14 +211,14 @@ void TPointProtocol::WritePointPower() {
     report_.ValueRow("Уровни звуковой мощности источника " + when + ", Lw, дБ", kInputData)
         .Bold()
         .Small(kOriginColumn)
-        .Bands(PeriodOf(snd_.Lw, day).Okt);
+        .LevelBands(PeriodOf(snd_.Lw, day).Okt);
     if (data.isPulse) {
       report_
           .ValueRow("Уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ",
                     kInputData)
           .Bold()
           .Small(kOriginColumn)
-          .Bands(PeriodOf(data.MaxSpectr, day).Okt);
+          .LevelBands(PeriodOf(data.MaxSpectr, day).Okt);
     }
   }
 }
@@ -242,7 +242,7 @@ void TPointProtocol::WriteLinePiecePower(const TWayPiece& piece, const TPointTer
                         "V = " + FormatFloat("0.0 км/ч", piece.Speed),
                     "Lw = Lwmax + 10lg(ls/1000V)")
           .Height(kTallRowHeight)
-          .Bands(PeriodOf(Pl, day).Okt);
+          .LevelBands(PeriodOf(Pl, day).Okt);
       const double dLN = day ? terms.dLNDay : terms.dLNNight;
       if (day || dLN > 0) {
         const std::string n = day ? "Nд" : "Nн";
@@ -255,19 +255,19 @@ void TPointProtocol::WriteLinePiecePower(const TWayPiece& piece, const TPointTer
       report_
           .ParamRow("Приведённые уровни звуковой мощности источника " + when + ", Lw, дБ", lseg,
                     "Lw(удельн.) + 10Lg(Lseg)")
-          .Bands(PeriodOf(Pl, day).Okt);
+          .LevelBands(PeriodOf(Pl, day).Okt);
     }
     if (!data.isPulse) continue;
     if (maxAsGiven) {
       CitedPowerRow(report_, "Уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ",
                     kInputDataCited)
-          .Bands(PeriodOf(Ml, day).Okt);
+          .LevelBands(PeriodOf(Ml, day).Okt);
     } else {
       report_
           .ParamRow(
               "Приведённые уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ",
               lseg, "Lwx(удельн.) + 10Lg(Lseg)")
-          .Bands(PeriodOf(Ml, day).Okt);
+          .LevelBands(PeriodOf(Ml, day).Okt);
     }
   }
 }
@@ -286,18 +286,18 @@ void TPointProtocol::WriteSurfacePiecePower(const TWayPiece& piece) {
     report_
         .ParamRow("Приведённые уровни звуковой мощности источника " + when + ", Lw, дБ", sx,
                   "Lw(удельн.) + 10Lg(Sx)")
-        .Bands(PeriodOf(Pa, day).Okt);
+        .LevelBands(PeriodOf(Pa, day).Okt);
     if (!data.isPulse) continue;
     if (data.isMaxFromNearestPoint) {
       CitedPowerRow(report_, "Уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ",
                     kInputDataCited)
-          .Bands(PeriodOf(Ma, day).Okt);
+          .LevelBands(PeriodOf(Ma, day).Okt);
     } else {
       report_
           .ParamRow(
               "Приведённые уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ", sx,
               "Lwx(удельн.) + 10Lg(Sx)")
-          .Bands(PeriodOf(Ma, day).Okt);
+          .LevelBands(PeriodOf(Ma, day).Okt);
     }
   }
 }
@@ -337,8 +337,8 @@ void TPointProtocol::WriteDirectSound(const TDayNightVals& L, const TDayNightVal
                       name_ + tail,
                   kDirectSoundOrigin)
         .Small(kOriginColumn)
-        .Bands(max.Okt)
-        .Value(kLaColumn, max.La);
+        .LevelBands(max.Okt)
+        .Level(kLaColumn, max.La);
   }
   WriteBoldNoteRow(report_, "Расчёт отражённого звука");
 }

@@ -51,7 +51,7 @@ void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, TR
     // "днем" as the form of these rows has always spelled it.
     report.ValueRow(powerCaption + (day ? "днем" : "ночью") + powerUnit, "исходные данные")
         .Small(kOriginColumn)
-        .Bands(PeriodOf(snd.Lw, day).Okt);
+        .LevelBands(PeriodOf(snd.Lw, day).Okt);
   }
 }
 

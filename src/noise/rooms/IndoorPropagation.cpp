@@ -62,12 +62,12 @@ void WriteHeaderRows(TExcelReport& report, const TSoundObj& snd, const TMicrofOb
     report.ValueRow(std::string("Октавные уровни удельной звуковой мощности источника днем, Lw, ") + perUnit,
                     "исходные данные")
         .Small(kOriginColumn)
-        .Bands(snd.Lw.Day.Okt);
+        .LevelBands(snd.Lw.Day.Okt);
   if (Night(Mic))
     report.ValueRow(std::string("Октавные уровни удельной звуковой мощности источника ночью, Lw, ") + perUnit,
                     "исходные данные")
         .Small(kOriginColumn)
-        .Bands(snd.Lw.Night.Okt);
+        .LevelBands(snd.Lw.Night.Okt);
 }
 
 void WriteSumRows(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic, const char* kind,

@@ -91,7 +91,7 @@ void WriteCompositePowerRows(TExcelReport& report, const TSoundObj& snd, const T
     caption = night ? "Уровни звуковой мощности комплексного источника ночью"
                     : "Уровни звуковой мощности комплексного источника днём";
   }
-  report.ValueRow(caption, "ф-ла (16.28) [5]").Height(40).Bold(!area).Bands(Lw.Okt, "#0.0");
+  report.ValueRow(caption, "ф-ла (16.28) [5]").Height(40).Bold(!area).LevelBands(Lw.Okt, "#0.0");
   if (!area) return;
   TSoundVals reduced = Lw;
   if (terms.piece.Area > 0) reduced.PlusToOktNoZero(10 * std::log10(terms.piece.Area));
@@ -100,7 +100,7 @@ void WriteCompositePowerRows(TExcelReport& report, const TSoundObj& snd, const T
                       : "Приведённые уровни звуковой мощности источника днём, Lw, дБ",
                 "Sх = " + FormatFloat("0.0 м2", terms.piece.Area), "Lw(удельн.) + 10Lg(Sx)")
       .Bold()
-      .Bands(reduced.Okt);
+      .LevelBands(reduced.Okt);
 }
 
 void WriteCompositeRows(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
@@ -118,12 +118,12 @@ void WritePointPowerRows(TExcelReport& report, const TSoundObj& snd, const TMicr
     report.ValueRow("Уровни звуковой мощности источника днём, Lw, дБ", "исходные данные")
         .Small(kOriginColumn)
         .Bold()
-        .Bands(snd.Lw.Day.Okt);
+        .LevelBands(snd.Lw.Day.Okt);
   if (periods.night)
     report.ValueRow("Уровни звуковой мощности источника ночью, Lw, дБ", "исходные данные")
         .Small(kOriginColumn)
         .Bold()
-        .Bands(snd.Lw.Night.Okt);
+        .LevelBands(snd.Lw.Night.Okt);
 }
 
 // The piece's power as its rows show it: the power with the piece's size term on its non-zero
@@ -147,7 +147,7 @@ void WriteEnteredMaximumRow(TExcelReport& report, const TSoundVals& maximum, boo
                       : "Уровни звуковой мощности максимального звука источника днём, Lwx, дБ",
                 "[исходные данные]")
       .Small(3, kOriginColumn)
-      .Bands(maximum.Okt);
+      .LevelBands(maximum.Okt);
 }
 
 void WriteLinePieceRows(TExcelReport& report, const TSoundObj& snd, const TRoomPiecePower& piece, bool night) {
@@ -162,13 +162,13 @@ void WriteLinePieceRows(TExcelReport& report, const TSoundObj& snd, const TRoomP
                   "ls = " + FormatFloat("0.0 м", piece.Length) + "\n" + "V = " + FormatFloat("0.0 км/ч", piece.Speed),
                   "Lw = Lwmax + 10lg(ls/1000V)")
         .Height(40)
-        .Bands(p.power.Okt);
+        .LevelBands(p.power.Okt);
   } else {
     report
         .ParamRow(night ? "Приведённые уровни звуковой мощности источника ночью, Lw, дБ"
                         : "Приведённые уровни звуковой мощности источника днём, Lw, дБ",
                   segment, "Lw(удельн.) + 10Lg(Lseg)")
-        .Bands(p.power.Okt);
+        .LevelBands(p.power.Okt);
   }
   if (piece.Driveway && !night) {
     report
@@ -192,7 +192,7 @@ void WriteLinePieceRows(TExcelReport& report, const TSoundObj& snd, const TRoomP
         .ParamRow(night ? "Приведённые уровни звуковой мощности максимального звука источника ночью, Lwx, дБ"
                         : "Приведённые уровни звуковой мощности максимального звука источника днём, Lwx, дБ",
                   segment, "Lwx(удельн.) + 10Lg(Lseg)")
-        .Bands(p.maximum.Okt);
+        .LevelBands(p.maximum.Okt);
   }
 }
 
@@ -204,7 +204,7 @@ void WriteAreaPieceRows(TExcelReport& report, const TSoundObj& snd, const TRoomP
       .ParamRow(night ? "Приведённые уровни звуковой мощности источника ночью, Lw, дБ"
                       : "Приведённые уровни звуковой мощности источника днём, Lw, дБ",
                 area, "Lw(удельн.) + 10Lg(Sx)")
-      .Bands(p.power.Okt);
+      .LevelBands(p.power.Okt);
   if (!data.isPulse) return;
   if (data.isMaxFromNearestPoint) {
     WriteEnteredMaximumRow(report, p.maximum, night);
@@ -213,7 +213,7 @@ void WriteAreaPieceRows(TExcelReport& report, const TSoundObj& snd, const TRoomP
         .ParamRow(night ? "Приведённые уровни звуковой мощности максимального звука источника ночью, Lwx, дБ"
                         : "Приведённые уровни звуковой мощности максимального звука источника днём, Lwx, дБ",
                   area, "Lwx(удельн.) + 10Lg(Sx)")
-        .Bands(p.maximum.Okt);
+        .LevelBands(p.maximum.Okt);
   }
 }
 

@@ -65,7 +65,7 @@ void WritePeriodLevelRows(TExcelReport& report, const TSP254Level& e, bool night
                     ", Lпр, дБ",
                 "ф-ла(1)[21]")
       .Small(kOriginColumn)
-      .Bands(night ? direct.Night.Okt : direct.Day.Okt);
+      .LevelBands(night ? direct.Night.Okt : direct.Day.Okt);
   if (e.screened) {
     report
         .ValueRow(std::string("Уровни звукового давления прямого звука от источника в расчётной точке ") + period +
@@ -73,14 +73,14 @@ void WritePeriodLevelRows(TExcelReport& report, const TSP254Level& e, bool night
                   "Lпр.экр = Lпр - DLэкр")
         .Small(kOriginColumn)
         .Symbol(kOriginColumn, 17)
-        .Bands(night ? e.directScreened.Night.Okt : e.directScreened.Day.Okt);
+        .LevelBands(night ? e.directScreened.Night.Okt : e.directScreened.Day.Okt);
   }
   report
       .ValueRow(std::string("Уровни звукового давления отражённого звука от источника  в расчётной точке ") + period +
                     ", дБ",
                 "ф-ла(7)[21]")
       .Small(kOriginColumn)
-      .Bands(night ? e.reflected.Night.Okt : e.reflected.Day.Okt);
+      .LevelBands(night ? e.reflected.Night.Okt : e.reflected.Day.Okt);
   report
       .ValueRow(std::string("Уровни звукового давления от источника  в расчётной точке ") + period + ", дБ",
                 e.screened ? "ф-ла(46)[21]" : "ф-ла(13)[21]")

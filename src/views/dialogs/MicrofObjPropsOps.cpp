@@ -5,6 +5,7 @@
 #include "noise/model/AcousticProps.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
+#include "noise/model/RequiredReductions.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
@@ -84,6 +85,13 @@ void AddSummary(std::vector<TReportRow>& rows, const char* kind, const TSoundVal
 
 const TSoundVals& Half(const TDayNightVals& v, bool night) { return night ? v.Night : v.Day; }
 
+// A source's required reductions of the period, "—" in the bands where it brings no level.
+TSoundVals Reductions(const TDayNightVals& reductions, const TDayNightVals& levels, bool night) {
+  TSoundVals shown = Half(reductions, night);
+  shown.Okt = ReductionsWhereHeard(shown.Okt, Half(levels, night).Okt);
+  return shown;
+}
+
 void ListGroups(TMicrofsGroup* group, const std::string& indent, std::vector<TGroupLine>& lines) {
   lines.push_back({indent + (group->GroupName.empty() ? std::string("Расчётные точки") : group->GroupName), group});
   for (const auto& child : group->ChildGroups)
@@ -136,22 +144,22 @@ std::vector<TReportRow> ReportGridRows(const TMicrofObj& mic, bool night) {
     level.Cells[2] = result.Snd != nullptr ? result.Snd->Name : std::string();
     level.Cells[3] = "УЗД ";
     level.Source = result.Snd;
-    PutValues(level, Half(result.Lp, night));
+    PutValues(level, Half(result.Lp, night), true, &LevelText);
     rows.push_back(level);
     TReportRow power = ReportRow(kWhiteColour, kBlackColour);
     power.Cells[3] = "УЗМ источника";
-    PutValues(power, Half(result.Lw, night));
+    PutValues(power, Half(result.Lw, night), true, &LevelText);
     rows.push_back(power);
     TReportRow territory = ReportRow(kWhiteColour, kNormColour);
     territory.Info.RedVals = true;
     territory.Cells[3] = "треб.снижение(терр.)";
-    PutValues(territory, Half(result.ReduceTerr, night), false);
+    PutValues(territory, Reductions(result.ReduceTerr, result.Lp, night), false, &ValueText);
     rows.push_back(territory);
     if (mic.useBarier) {
       TReportRow room = ReportRow(kWhiteColour, kNormColour);
       room.Info.RedVals = true;
       room.Cells[3] = "треб.снижение(пом.)";
-      PutValues(room, Half(result.ReduceFlat, night), false);
+      PutValues(room, Reductions(result.ReduceFlat, result.Lp, night), false, &ValueText);
       rows.push_back(room);
     }
     rows.push_back(Separator());

@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kWrongNumber = "Неправильный ввод числа!";
 
-std::string Shown(double value) { return FormatFloat("0.##", value); }
+// A level of the power grid or the header: "—" where the source has none in that band or period.
+std::string Shown(double level) { return LevelText("0.##", level); }
 
 TSourceProps DefaultSource(const TSoundObj& snd) {
   TSourceProps source;

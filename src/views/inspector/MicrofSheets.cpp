@@ -64,10 +64,7 @@ void AddResults(TProxyProperties& engine, const char* caption, const TMicrofObj&
   AddFloat(engine, group.get(), "Эквивалентный, дБа", vals.La)->ReadOnly = true;
   AddFloat(engine, group.get(), "Максимальный, дБа", vals.MaxLa)->ReadOnly = true;
   AddBandRows(engine, group.get(), vals.Okt, true);
-  for (const auto& row : engine.ProxyItems)
-    if (row->Parent == group.get())
-      if (const auto* level = std::get_if<double*>(&row->Binding()))
-        row->ValueKnown = [&mic, value = *level] { return mic.Calculated && *value > 0; };
+  ShowUnknownAsDash(engine, *group, [&mic](double level) { return mic.Calculated && level > 0; });
 }
 
 void AddReportOptions(TProxyProperties& engine, TMicrofObj& mic) {

@@ -162,7 +162,7 @@ void AddMeasuredLevels(TProxyProperties& engine, TInitialSoundVals& data) {
     AddFloat(engine, nullptr, "Интенсивность ночью, ед./ч", road.NaNight);
   }
   AddFloat(engine, nullptr, "Дистанция замера, м", data.Ro);
-  auto scale = AddBandGroup(engine, nullptr, " Шкала коррекции, дБ", data.KorrScale.Scale);
+  auto scale = AddScaleGroup(engine, " Шкала коррекции, дБ", data.KorrScale.Scale);
   if (IProxyAction* katalog = DialogAction(engine, "ShowKorrScaleKatalog")) scale->NameActions.push_back(katalog);
 }
 

@@ -2,6 +2,7 @@
 
 #include "views/inspector/SoundSheetRows.h"
 
+#include "noise/model/InitialSoundVals.h"
 #include "noise/model/OktavCaptions.h"
 #include "platform/ShellServices.h"
 #include "views/inspector/SoundDialogHost.h"
@@ -28,6 +29,25 @@ TRow AddBandGroup(TProxyProperties& engine, TProxyItem* parent, const std::strin
                   bool readOnly) {
   auto group = AddGroup(engine, parent, caption);
   AddBandRows(engine, group.get(), bands, readOnly);
+  return group;
+}
+
+void ShowUnknownAsDash(TProxyProperties& engine, const TProxyItem& group, std::function<bool(double)> known) {
+  for (const auto& row : engine.ProxyItems)
+    if (row->Parent == &group)
+      if (const auto* bound = std::get_if<double*>(&row->Binding()))
+        row->ValueKnown = [known, value = *bound] { return known(*value); };
+}
+
+TRow AddLevelBandGroup(TProxyProperties& engine, const std::string& caption, TOktavArray& bands) {
+  auto group = AddBandGroup(engine, nullptr, caption, bands, true);
+  ShowUnknownAsDash(engine, *group, [](double level) { return level != 0; });
+  return group;
+}
+
+TRow AddScaleGroup(TProxyProperties& engine, const std::string& caption, TOktavArray& scale) {
+  auto group = AddBandGroup(engine, nullptr, caption, scale);
+  ShowUnknownAsDash(engine, *group, [](double band) { return !IsNoScaleBand(band); });
   return group;
 }
 

@@ -2,6 +2,7 @@
 // Row helpers of the noise source sheets and the sections the dialog's general sheet adds for a
 // ventilation fan, its duct network and a transport flow (VentSheets.cpp, RoadSheets.cpp).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,14 @@ void AddBandRows(TProxyProperties& engine, TProxyItem* parent, TOktavArray& band
 // A group with the nine band rows under it.
 TRow AddBandGroup(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, TOktavArray& bands,
                   bool readOnly = false);
+// Each row under the group bound to a real shows "—" while known(value) says the value stands for
+// nothing (a band without a level or without data).
+void ShowUnknownAsDash(TProxyProperties& engine, const TProxyItem& group, std::function<bool(double)> known);
+// A read-only group of levels bound to the bands: a band without a level (0) shows "—".
+TRow AddLevelBandGroup(TProxyProperties& engine, const std::string& caption, TOktavArray& bands);
+// The correction scale group: its nine band rows, a band without data shown as "—" (the
+// catalogue's scales hold such bands); a band typed in takes the number.
+TRow AddScaleGroup(TProxyProperties& engine, const std::string& caption, TOktavArray& scale);
 // A background level group: the nine bands, then its A-level "Эквивалентный, дБа", which follows
 // from them and is never typed.
 TRow AddBackgroundGroup(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, TSoundVals& vals,

@@ -40,6 +40,7 @@ void AddPowerGroup(TProxyProperties& engine, const std::string& caption, TSoundV
   for (auto [title, value] : {std::pair{"Эквивалентный, дБа", &vals.La}, std::pair{"Максимальный, дБа", &vals.MaxLa}})
     AddFloat(engine, group.get(), title, *value)->ReadOnly = true;
   AddBandRows(engine, group.get(), vals.Okt, true);
+  ShowUnknownAsDash(engine, *group, [](double level) { return level != 0; });
 }
 
 // Building, storey and room of a source in a room, as texts; the group ends at the first owner
@@ -178,8 +179,8 @@ void AddCommonRows(TProxyProperties& engine, TSoundObj& snd) {
 }
 
 void AddComplexTail(TProxyProperties& engine, TSoundObj& snd) {
-  AddBandGroup(engine, nullptr, " УЗМ источника днём, дБ", snd.Lw.Day.Okt, true);
-  AddBandGroup(engine, nullptr, " УЗМ источника ночью, дБ", snd.Lw.Night.Okt, true);
+  AddLevelBandGroup(engine, " УЗМ источника днём, дБ", snd.Lw.Day.Okt);
+  AddLevelBandGroup(engine, " УЗМ источника ночью, дБ", snd.Lw.Night.Okt);
   if (snd.GeomTip == kSoundPoint)
     AddCheck(engine, nullptr, "Это звуковой канал", snd.isSoundChannel)->Action = DialogAction(engine, "RefreshSndView");
   if (snd.isSoundChannel) {
@@ -192,7 +193,7 @@ void AddKorrScaleRows(TProxyProperties& engine, TInitialSoundVals& data) {
   auto index = AddFloat(engine, nullptr, " Показатель спектра (К)", data.Kspec);
   index->OnAfterChangeProc = [&data] { data.GetKorrScale(); };
   index->NeedInvalidate = true;
-  auto scale = AddBandGroup(engine, nullptr, " Шкала коррекции, дБ", data.KorrScale.Scale);
+  auto scale = AddScaleGroup(engine, " Шкала коррекции, дБ", data.KorrScale.Scale);
   if (IProxyAction* katalog = DialogAction(engine, "ShowKorrScaleKatalog")) scale->NameActions.push_back(katalog);
 }
 

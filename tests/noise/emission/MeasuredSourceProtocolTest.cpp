@@ -101,12 +101,12 @@ TEST_F(MeasuredSourceRows, PointSourceSingleLevelInTheBox) {
   EXPECT_EQ(sheet.Text(9, 4), "LwA = La + 10lg(S)\nLwMax = Lmax + 10lg(S)");
   EXPECT_EQ(sheet.Text(9, 14), FormatFloat("0.0", 80 + K));
   EXPECT_EQ(sheet.Text(9, 15), FormatFloat("0.0", 90 + K));
-  // S1 to S3: the scale (its empty band as 0), the spectra of the equivalent and the maximum.
-  EXPECT_EQ(BandTexts(sheet, 10)[0], "0.0");
+  // S1 to S3: the scale (its band without data as "—"), the spectra of the equivalent and the maximum.
+  EXPECT_EQ(BandTexts(sheet, 10)[0], "—");
   EXPECT_EQ(BandTexts(sheet, 10)[1], "-12.0");
   EXPECT_EQ(sheet.Text(10, 4), snd.InitialData.KorrScale.Source.Alias());
   EXPECT_EQ(sheet.Text(11, 4), "Lw = LwA + К(DLA)");
-  EXPECT_EQ(BandTexts(sheet, 11)[0], "0.0");
+  EXPECT_EQ(BandTexts(sheet, 11)[0], "—");
   EXPECT_EQ(BandTexts(sheet, 11)[4], FormatFloat("0.0", 80 + K - 4));
   EXPECT_EQ(sheet.Text(12, 4), "Lwx = LwMax + К(DLA)");
   EXPECT_EQ(BandTexts(sheet, 12)[4], FormatFloat("0.0", 90 + K - 4));
@@ -128,7 +128,7 @@ TEST_F(MeasuredSourceRows, PointSourceFarFromItsBoxHasNoSurfaceRow) {
                                     "Октавные уровни звуковой мощности источника Lw, дБ"}));
   EXPECT_EQ(sheet.Text(8, 4), "Lw = L + 20lg(d) + 10lg(W)");
   ExpectSymbolAt(sheet, 8, 4, 25, "W");
-  EXPECT_EQ(BandTexts(sheet, 8)[0], "0.0");
+  EXPECT_EQ(BandTexts(sheet, 8)[0], "—");
   EXPECT_EQ(BandTexts(sheet, 8)[1], FormatFloat("0.0", 60 + 20 + 10 * std::log10(12.57)));
   ExpectGreekStandInsOnly(sheet);
 }
@@ -273,7 +273,7 @@ TEST_F(MeasuredSourceRows, GivenPowerRowsByVariant) {
     if (!c.octave) {
       EXPECT_EQ(sheet.Text(6, 14), "85.0");
       EXPECT_EQ(sheet.Text(8, 4), "Lw = LwA + К(DLA)");
-      EXPECT_EQ(BandTexts(sheet, 8)[0], "0.0");
+      EXPECT_EQ(BandTexts(sheet, 8)[0], "—");
       EXPECT_EQ(BandTexts(sheet, 8)[2], "83.0");
     }
     ExpectGreekStandInsOnly(sheet);

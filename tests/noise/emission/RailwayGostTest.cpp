@@ -137,7 +137,7 @@ TEST_F(RailwayGost, ACategoryWithNightTrainsOnlyShowsItsNightComputation) {
   EXPECT_EQ(sheet.Text(first + 5, 8), "Ночью: " + FormatFloat("0.##", 10 * std::log10(60.0 * 3 / 3600)));
   EXPECT_EQ(sheet.Text(first + 6, 5), "Днём: 0");
   EXPECT_EQ(sheet.Text(first + 7, 5), "Днём: 0");
-  EXPECT_EQ(sheet.Text(first + 9, 14), "0.0");  // the day's octave row
+  EXPECT_EQ(sheet.Text(first + 9, 14), "—");  // the day's octave row
 }
 
 TEST_F(RailwayGost, ACategoryWithoutLengthOrTrafficIsLeftOut) {
@@ -184,8 +184,8 @@ TEST_F(RailwayGost, NoTrafficAtAll) {
   ASSERT_EQ(CurRow(), 3 + 4 + 2 + 2);
   EXPECT_EQ(sheet.Text(8, 1),
             "Суммарные уровни звукового давления от ж/д на расстоянии 25 м днём: L, дБ; La,Lmax, дБА");
-  EXPECT_EQ(sheet.Text(8, 14), "0.0");
-  EXPECT_EQ(sheet.Text(9, 15), "0.0");
+  EXPECT_EQ(sheet.Text(8, 14), "—");
+  EXPECT_EQ(sheet.Text(9, 15), "—");
 }
 
 // The speed near start at which two maxima c1 lg V + d1 and c2 lg V + d2 come out exactly equal.
@@ -280,7 +280,7 @@ TEST_F(RailwayGost, ProtocolRows) {
   EXPECT_EQ(sheet.Text(15, 5), "Днём: 90.6");
   EXPECT_EQ(sheet.Text(15, 11), "");
   EXPECT_EQ(sheet.Text(16, 3), "Dкорр_пасс.");
-  EXPECT_EQ(BandTexts(sheet, 16), (std::vector<std::string>{"0.0", "-12.6", "-15.5", "-18.4", "-5.6", "-3.7",
+  EXPECT_EQ(BandTexts(sheet, 16), (std::vector<std::string>{"—", "-12.6", "-15.5", "-18.4", "-5.6", "-3.7",
                                                              "-6.4", "-11.5", "-23.4"}));
   EXPECT_EQ(sheet.Format(17, 5).Font.Size, 8);
   EXPECT_EQ(sheet.Text(17, 14), "76.7");

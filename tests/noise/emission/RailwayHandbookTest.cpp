@@ -152,7 +152,7 @@ TEST_F(RailwayHandbook, TheCategoriesAreSummedBandByBand) {
   const int scaleRow = FindRow("Шкала перевода эквивалентного уровня в октавные УЗД, дБ", 12);
   ASSERT_GT(scaleRow, 0);
   EXPECT_EQ(Sheet().Text(scaleRow, 3), "Dкорр_пасс.");
-  EXPECT_EQ(Sheet().Text(scaleRow, 6), "0.0");
+  EXPECT_EQ(Sheet().Text(scaleRow, 6), "—");
   // The passenger maximum 23 lg 100 + 37 = 83 is the largest.
   EXPECT_NEAR(Road().Lmax, 83, 1e-9);
 }
@@ -241,7 +241,7 @@ TEST_F(RailwayHandbook, ProtocolRows) {
   EXPECT_EQ(sheet.Text(10, 5), "Днём - " + FormatFloat("0.0", kFreightMax + 2));
   EXPECT_EQ(sheet.Text(11, 3), "Dкорр_груз.");
   EXPECT_EQ(BandTexts(sheet, 11),
-            (std::vector<std::string>{"0.0", "2.0", "-5.0", "-6.0", "-3.0", "-5.0", "-7.0", "-12.0", "-21.0"}));
+            (std::vector<std::string>{"—", "2.0", "-5.0", "-6.0", "-3.0", "-5.0", "-7.0", "-12.0", "-21.0"}));
   // Categories without trains show zeros.
   EXPECT_EQ(sheet.Text(12, 5), "Днём - 0");
   EXPECT_EQ(sheet.Text(15, 5), "Днём - 0.0");

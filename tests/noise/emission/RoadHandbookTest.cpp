@@ -172,7 +172,7 @@ TEST_F(RoadHandbook, ProtocolRows) {
   EXPECT_EQ(sheet.Text(11, 8), "Ночью - " + FormatFloat("0.0", Road().LaNight));
   EXPECT_EQ(sheet.Text(12, 3), "Dкорр_авт.");
   EXPECT_EQ(BandTexts(sheet, 12),
-            (std::vector<std::string>{"0.0", "-2.0", "-4.0", "-6.0", "-8.0", "-3.0", "-10.0", "-14.0", "-20.0"}));
+            (std::vector<std::string>{"—", "-2.0", "-4.0", "-6.0", "-8.0", "-3.0", "-10.0", "-14.0", "-20.0"}));
   EXPECT_EQ(sheet.Text(13, 15), FormatFloat("0.0", Road().La));
   EXPECT_EQ(sheet.Text(13, 9), FormatFloat("0.0", Road().La - 8));
   EXPECT_EQ(sheet.Format(13, 5).Font.Size, 8);

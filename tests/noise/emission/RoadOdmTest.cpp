@@ -197,7 +197,7 @@ TEST_F(RoadOdm, ProtocolRows) {
   EXPECT_EQ(sheet.Text(18, 5), "Днём - 80.0");
   EXPECT_EQ(sheet.Text(18, 8), "Ночью - 80.0");
   EXPECT_EQ(sheet.Text(19, 3), "Dкорр_авт.");
-  EXPECT_EQ(BandTexts(sheet, 19), (std::vector<std::string>{"0.0", "-2.0", "-4.0", "-6.0", "-8.0", "-3.0",
+  EXPECT_EQ(BandTexts(sheet, 19), (std::vector<std::string>{"—", "-2.0", "-4.0", "-6.0", "-8.0", "-3.0",
                                                             "-10.0", "-14.0", "-20.0"}));
   EXPECT_EQ(sheet.Text(20, 14), FormatFloat("0.0", Road().La));
   EXPECT_EQ(sheet.Text(20, 15), "80.0");

@@ -288,7 +288,7 @@ TEST_F(SP276Flows, ProtocolRowsOfEachKind) {
        {{4, "днём = 25"}, {5, "50.0"}, {6, "днём - 59.0"}, {7, "2.0"}, {8, "днём = 72.0"}},
        "61.0",
        "Dкорр_трол.",
-       {"0.0", "8.4", "2.0", "-1.0", "-3.8", "-3.7", "-7.4", "-12.3", "-20.3"}},
+       {"—", "8.4", "2.0", "-1.0", "-3.8", "-3.7", "-7.4", "-12.3", "-20.3"}},
       {"vessels",
        kRoadTipVessels,
        {{"Интенсивность движения N, ед./ч", pair, 0, "исходные данные"},
@@ -302,7 +302,7 @@ TEST_F(SP276Flows, ProtocolRowsOfEachKind) {
        {{4, "днём = 25"}, {5, "днём - 64.0"}, {6, "днём = 75.0"}},
        "64.0",
        "Dкорр_суд.",
-       {"0.0", "-10.0", "-8.0", "-7.0", "-10.0", "-4.0", "-5.0", "-14.0", "-23.0"}},
+       {"—", "-10.0", "-8.0", "-7.0", "-10.0", "-4.0", "-5.0", "-14.0", "-23.0"}},
       {"metro",
        kRoadTipOpenMetro,
        {{"Интенсивность движения N, пар/ч", pair, 0, "исходные данные"},
@@ -318,7 +318,7 @@ TEST_F(SP276Flows, ProtocolRowsOfEachKind) {
        {{4, "днём = 25"}, {5, "50"}, {6, "100"}},
        FormatFloat("0.0", 10 * std::log10(25.0) + 24.91 * std::log10(50.0) + 10 * std::log10(4.0) + 2),
        "Dкорр_метро",
-       {"0.0", "-14.3", "-14.7", "-17.5", "-4.2", "-3.5", "-6.2", "-12.4", "-23.4"}},
+       {"—", "-14.3", "-14.7", "-17.5", "-4.2", "-3.5", "-6.2", "-12.4", "-23.4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -339,12 +339,12 @@ TEST_F(SP276Flows, ProtocolRowsOfEachKind) {
     EXPECT_EQ(BandTexts(sheet, scaleRow), c.scale);
     EXPECT_EQ(sheet.Format(scaleRow, 5).Font.Size, 8);
     ExpectSymbolAt(sheet, scaleRow + 1, 4, 6, "D");
-    // The day's octave levels at the reference distance; the night without flow all zeros.
-    EXPECT_EQ(sheet.Text(scaleRow + 1, 5), "0.0");
+    // The day's octave levels at the reference distance; the night without flow has no level.
+    EXPECT_EQ(sheet.Text(scaleRow + 1, 5), "—");
     EXPECT_EQ(sheet.Text(scaleRow + 1, 14), c.dayLevel);
     EXPECT_FALSE(lw.Day.isempty);
-    EXPECT_EQ(BandTexts(sheet, scaleRow + 2), std::vector<std::string>(9, "0.0"));
-    EXPECT_EQ(sheet.Text(scaleRow + 2, 14), "0.0");
+    EXPECT_EQ(BandTexts(sheet, scaleRow + 2), std::vector<std::string>(9, "—"));
+    EXPECT_EQ(sheet.Text(scaleRow + 2, 14), "—");
     ExpectGreekStandInsOnly(sheet);
   }
 }
@@ -364,7 +364,7 @@ TEST_F(SP276Flows, AFastVesselShowsItsOwnScale) {
   SP276Power();
   EXPECT_EQ(sheet.Text(7, 3), "Dкорр_ск.суд.");
   EXPECT_EQ(sheet.Text(7, 4), "табл. 6.21 [19]");
-  EXPECT_EQ(BandTexts(sheet, 7), (std::vector<std::string>{"0.0", "-12.0", "-9.0", "-6.0", "-6.0", "-2.0",
+  EXPECT_EQ(BandTexts(sheet, 7), (std::vector<std::string>{"—", "-12.0", "-9.0", "-6.0", "-6.0", "-2.0",
                                                            "-11.0", "-22.0", "-34.0"}));
   EXPECT_EQ(sheet.Text(8, 4), "Lтрп+Dкорр_суд.");
 }

@@ -312,14 +312,14 @@ TEST_F(SP276Road, ProtocolRowsOfTheDailyIntensity) {
       {15, "1.3"},
       {17, "Днём - " + FormatFloat("0.0", Road().La)},
       {18, "Днём - 82.5"},
-      {20, "0.0"},
+      {20, "—"},
   };
   for (const auto& [row, text] : values) EXPECT_EQ(sheet.Text(row, 5), text) << row;
   EXPECT_EQ(sheet.Text(10, 5), "Днём: 75.4");
   EXPECT_EQ(sheet.Text(10, 8), "Ночью: 72.8");
   EXPECT_EQ(sheet.Text(18, 8), "Ночью - 82.5");
   EXPECT_EQ(sheet.Text(19, 3), "Dкорр_авт.");
-  EXPECT_EQ(BandTexts(sheet, 19), (std::vector<std::string>{"0.0", "8.4", "2.0", "-1.0", "-3.8", "-3.7",
+  EXPECT_EQ(BandTexts(sheet, 19), (std::vector<std::string>{"—", "8.4", "2.0", "-1.0", "-3.8", "-3.7",
                                                             "-7.4", "-12.3", "-20.3"}));
   EXPECT_EQ(sheet.Format(19, 5).Font.Size, 8);
   EXPECT_EQ(sheet.Text(20, 14), FormatFloat("0.0", Road().La));

@@ -267,7 +267,7 @@ TEST_F(SourcePower, TheRowsOfTheCorrectionsFollowTheModelsRows) {
   EXPECT_EQ(BandTexts(sheet, t1 + 2)[2], FormatFloat("0.0", lw.Day.Okt[2]));
   EXPECT_EQ(sheet.Text(t1 + 3, 1), "Эквивалентные уровни звуковой мощности источника ночью, Lw, дБ");
   EXPECT_EQ(sheet.Text(t1 + 3, 4), "Lw + DTн");
-  EXPECT_EQ(BandTexts(sheet, t1 + 3)[2], "0.0");
+  EXPECT_EQ(BandTexts(sheet, t1 + 3)[2], "—");
   EXPECT_EQ(CurRow(), t1 + 3);
   ExpectGreekStandInsOnly(sheet);
 }

@@ -123,7 +123,7 @@ TEST_F(TramEmission, ATrackBaseOutsideTheTableGivesNoLevels) {
     EXPECT_EQ(sheet.Text(4, 5), "не выбрано");
     EXPECT_EQ(sheet.Text(6, 5), "0.0");
     EXPECT_EQ(sheet.Text(7, 5), "днём - 0.0");
-    EXPECT_EQ(sheet.Text(10, 14), "0.0");
+    EXPECT_EQ(sheet.Text(10, 14), "—");
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(TramEmission, ABandWithoutScaleValueStaysEmptyEverywhere) {
     EXPECT_EQ(v->Okt[3], 0);
     EXPECT_GT(v->Okt[0], 0);
   }
-  EXPECT_EQ(sheet.Text(9, 8), "0.0");  // row R6 shows the missing band as 0
+  EXPECT_EQ(sheet.Text(9, 8), "—");  // row R6 shows the band without data as no value
   EXPECT_EQ(sheet.Text(9, 5), "-3.0");
 }
 
@@ -170,12 +170,12 @@ TEST_F(TramEmission, ProtocolRows) {
   EXPECT_EQ(sheet.Text(8, 7), "ночью = 86.0");
   EXPECT_EQ(sheet.Text(9, 3), "Dкорр_трам.");
   ExpectSymbolAt(sheet, 9, 3, 1, "D");
-  EXPECT_EQ(BandTexts(sheet, 9), (std::vector<std::string>{"0.0", "-1.0", "-2.0", "-3.0", "-4.0", "-5.0",
+  EXPECT_EQ(BandTexts(sheet, 9), (std::vector<std::string>{"—", "-1.0", "-2.0", "-3.0", "-4.0", "-5.0",
                                                            "-6.0", "-7.0", "-8.0"}));
   EXPECT_EQ(sheet.Format(9, 5).Font.Size, 8);
   ExpectSymbolAt(sheet, 10, 4, 6, "D");
   // The levels at 7.5 m, before the frame converts them.
-  EXPECT_EQ(sheet.Text(10, 5), "0.0");
+  EXPECT_EQ(sheet.Text(10, 5), "—");
   EXPECT_EQ(sheet.Text(10, 6), "71.8");
   EXPECT_EQ(sheet.Text(10, 14), "72.8");
   EXPECT_EQ(sheet.Text(10, 15), "86.0");
@@ -292,9 +292,9 @@ TEST_F(SP276Trams, ProtocolRows) {
   EXPECT_EQ(sheet.Text(6, 7), "ночью - " + FormatFloat("0.0", 10 * std::log10(20.0) + 55));
   EXPECT_EQ(sheet.Text(7, 5), "днём = 83.0");
   EXPECT_EQ(sheet.Text(8, 3), "Dкорр_трам.");
-  EXPECT_EQ(BandTexts(sheet, 8), (std::vector<std::string>{"0.0", "-12.6", "-15.5", "-18.4", "-5.6", "-3.7",
+  EXPECT_EQ(BandTexts(sheet, 8), (std::vector<std::string>{"—", "-12.6", "-15.5", "-18.4", "-5.6", "-3.7",
                                                            "-6.4", "-11.5", "-23.4"}));
-  EXPECT_EQ(sheet.Text(9, 5), "0.0");
+  EXPECT_EQ(sheet.Text(9, 5), "—");
   EXPECT_EQ(sheet.Text(9, 14), FormatFloat("0.0", 10 * std::log10(60.0) + 55));
   EXPECT_EQ(sheet.Text(9, 15), "83.0");
   ExpectSymbolAt(sheet, 8, 3, 1, "D");

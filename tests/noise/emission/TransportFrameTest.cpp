@@ -289,7 +289,7 @@ TEST_F(TransportFrame, HeaderAndConversionRows) {
   EXPECT_EQ(sheet.Text(first + 1, 3), "Ro = 7.5 м");
   EXPECT_EQ(sheet.Format(first, 5).Font.Size, 8);
   EXPECT_EQ(sheet.Format(first, 15).Font.Size, 8);
-  EXPECT_EQ(sheet.Text(first, 5), "0.0");
+  EXPECT_EQ(sheet.Text(first, 5), "—");
   EXPECT_EQ(sheet.Text(first, 9), FormatFloat("0.0", lw.Day.Okt[4]));
   EXPECT_EQ(sheet.Text(first + 1, 9), FormatFloat("0.0", Data().MaxSpectr.Day.Okt[4]));
   EXPECT_EQ(sheet.Text(first, 14), "");  // power per metre has no A-levels in the row
@@ -335,7 +335,7 @@ TEST_F(GivenTransportLevels, RowsOfGivenLevelsAndTheirConversion) {
   EXPECT_EQ(sheet.Text(5, 5), "Днём - 80.0");
   EXPECT_EQ(sheet.Text(6, 3), "Dкорр.");
   ExpectSymbolAt(sheet, 6, 3, 1, "D");
-  EXPECT_EQ(BandTexts(sheet, 6), (std::vector<std::string>{"0.0", "-5.0", "-4.0", "-3.0", "-2.0", "0.0", "1.0",
+  EXPECT_EQ(BandTexts(sheet, 6), (std::vector<std::string>{"—", "-5.0", "-4.0", "-3.0", "-2.0", "0.0", "1.0",
                                                             "-1.0", "-6.0"}));
   // The levels at Ro before the conversion, with La and MaxLa.
   EXPECT_EQ(sheet.Text(7, 9), "68.0");

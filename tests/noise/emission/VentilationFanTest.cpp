@@ -296,7 +296,7 @@ TEST_F(VentilationFan, FanRoomRows) {
   const int f16 = env->FindRow("Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ");
   ASSERT_GT(f16, 0);
   EXPECT_EQ(sheet.Text(f16, 4), "вентилятор в венткамере");
-  EXPECT_EQ(BandTexts(sheet, f16), std::vector<std::string>(9, "0.0"));
+  EXPECT_EQ(BandTexts(sheet, f16), std::vector<std::string>(9, "—"));
   EXPECT_EQ(env->FindRow("Октавные уровни звуковой мощности механического шума вентилятора, Lpвв, дБ"), 0);
 
   Vent().useKat = true;
@@ -343,7 +343,7 @@ TEST_F(VentilationFan, CatalogueRowsOfAWeightedLevels) {
   EXPECT_EQ(sheet.Text(12, 4), "Lp + DL2");
   ExpectSymbolAt(sheet, 12, 4, 6, "D");
   EXPECT_EQ(BandTexts(sheet, 12)[1], "98.2");
-  EXPECT_EQ(BandTexts(sheet, 12)[0], "0.0");
+  EXPECT_EQ(BandTexts(sheet, 12)[0], "—");
   ExpectGreekStandInsOnly(sheet);
 
   // An exhaust system's A-weighted caption and side are Latin-lettered: "A, дБА".

@@ -490,7 +490,7 @@ TEST_F(ImageSources, ImageRowsOfTheReflection) {
   EXPECT_EQ(cell(criterion, 4), "ф-ла (19)[10]");
   EXPECT_EQ(bands(criterion), (std::vector<std::string>{"нет", "нет", "нет", "да", "да", "да", "да", "да", "да"}));
   const int result = RowOf("Уровни звукового давления от мнимого источника Q_мн.(1) в расчётной точке днём, дБ");
-  EXPECT_EQ(cell(result, 5), "0.0");
+  EXPECT_EQ(cell(result, 5), "—") << "no reflection at 31.5 Hz: no level";
   EXPECT_EQ(cell(result + 1, 1), "") << "a separator";
   EXPECT_EQ(sheet().RowHeight(result + 1), 15);
 }

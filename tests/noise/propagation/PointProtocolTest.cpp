@@ -284,7 +284,7 @@ TEST_F(PointProtocol, NothingWithoutBothSwitches) {
   });
 }
 
-TEST_F(PointProtocol, FinalRowsShowTheResultAndZerosForAPeriodTheSourceLacks) {
+TEST_F(PointProtocol, FinalRowsShowTheResultAndNoLevelForAPeriodTheSourceLacks) {
   TSoundObj& snd = AddSource(MakeXYZ(0, 0, 2));
   snd.InitialData.TimeTip = 1;
   const TMicrofObj& mic = AddMicrof(MakeXYZ(20, 0, 2), 0);
@@ -299,8 +299,8 @@ TEST_F(PointProtocol, FinalRowsShowTheResultAndZerosForAPeriodTheSourceLacks) {
   EXPECT_EQ(cell(last - 1, 15), FormatFloat("0.0", result.Day.MaxLa));
   EXPECT_TRUE(sheet().Format(last - 1, 1).Font.Bold);
   EXPECT_EQ(cell(last, 1), "Уровни звукового давления от источника Q в расчётной точке ночью, дБ");
-  EXPECT_EQ(cell(last, 5), "0.0");
-  EXPECT_EQ(cell(last, 14), "0.0");
+  EXPECT_EQ(cell(last, 5), "—");
+  EXPECT_EQ(cell(last, 14), "—");
 }
 
 }  // namespace

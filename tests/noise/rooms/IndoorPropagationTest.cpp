@@ -360,7 +360,7 @@ TEST_F(IndoorPropagation, NoPiecesStillWriteTheHeaderAndSumRows) {
   EXPECT_TRUE(level.Day.isempty);
   EXPECT_EQ(CurRow(), 6);
   EXPECT_NE(sheet.Text(2, 1).find("Количество эквивалентных источников: 0."), std::string::npos);
-  EXPECT_EQ(sheet.Text(5, 14), "0.0");
+  EXPECT_EQ(sheet.Text(5, 14), "—");
 }
 
 TEST_F(IndoorPropagation, NothingIsWrittenWithEitherSwitchOffAndTheLevelIsTheSame) {

@@ -483,7 +483,7 @@ TEST_F(RoomLevelSnip, CompositeAreaPieceBlockShowsThePowerPerSquareMetreAndOfThe
   EXPECT_EQ(sheet.Text(8, 3), "Sх = 4.0 м2");
   EXPECT_EQ(sheet.Text(8, 4), "Lw(удельн.) + 10Lg(Sx)");
   EXPECT_TRUE(sheet.Format(8, 1).Font.Bold);
-  EXPECT_EQ(sheet.Text(8, 5), "0.0") << "an absent band stays absent";
+  EXPECT_EQ(sheet.Text(8, 5), "—") << "an absent band reads so";
   EXPECT_EQ(sheet.Text(8, 6), FormatFloat("0.0", 80 + 10 * std::log10(4.0)));
   EXPECT_EQ(captions[8], "Расстояние между расчётной точкой и источником шума r, м");
 }

@@ -152,7 +152,7 @@ TEST_F(RoomPowerProtocol, TheOutwardRowsOfAnAreaSourceUnderTheBuildingCode) {
   const int w = k + 1;
   EXPECT_EQ(Sheet().Text(w, 1), "Уровни звуковой мощности комплексного источника кИШ-7 днём");
   EXPECT_EQ(Sheet().Text(w, 4), "ф-ла (16.28) [5]");
-  EXPECT_EQ(Sheet().Text(w, 5), "0.0");  // a band without sound stays without
+  EXPECT_EQ(Sheet().Text(w, 5), "—");  // a band without sound reads so
   EXPECT_EQ(Sheet().Text(w, 6), "70.0");
   EXPECT_EQ(Sheet().Text(w, 14), "75.0");
   EXPECT_EQ(Sheet().Text(w, 15), "80.0");

@@ -61,6 +61,8 @@ class MicrofObjPropsTest : public ::testing::Test {
       r.InUse = true;
       r.Snd = snd;
       r.Lp.Day.La = 50;
+      r.Lp.Day.Okt[0] = 48;
+      r.Lw.Day.Okt[1] = 90;
       r.ReduceTerr.Day.Okt[0] = 1.5;
       mic.CalcResults.push_back(r);
     }
@@ -100,6 +102,14 @@ TEST_F(MicrofObjPropsTest, AnOutdoorPointHasThreeHeaderRowsAndFourReportRowsPerS
   EXPECT_EQ(rows[5].Source, mic.CalcResults[0].Snd);
   EXPECT_EQ(rows[7].Cells[13], "") << "no La for the required reduction";
   EXPECT_TRUE(ReportCellRed(rows[7], 4));
+  // A band the source brings no level to, or has no power in, reads "—" in its rows, never a 0.0
+  // that looks calculated; its required reduction there too.
+  EXPECT_EQ(rows[5].Cells[4], "48.0");
+  EXPECT_EQ(rows[5].Cells[5], "—") << "no level at 63 Hz";
+  EXPECT_EQ(rows[6].Cells[4], "—") << "no power at 31.5 Hz";
+  EXPECT_EQ(rows[6].Cells[5], "90.0");
+  EXPECT_EQ(rows[7].Cells[5], "—") << "no reduction where there is no level";
+  EXPECT_FALSE(ReportCellRed(rows[7], 5));
   EXPECT_EQ(rows[1].Cells[2], "Суммарный в РТ");
   EXPECT_TRUE(rows[1].Info.boldVal);
 }
