@@ -372,9 +372,13 @@ bool TSceneEditTools::ToolUp(TSceneViewForm& f, bool rightClick, TViewerShift Sh
     const std::size_t points = f.WndTempPoints.size();
     const St state = f.OperationState;
     OutlineMouseUp(f, rightClick);
-    // A refused click keeps the reason the status line gives.
-    if (f.WndTempPoints.size() != points || f.OperationState != state)
+    // An outline finished, made or thrown away: its lengths leave the pointer's label at once.
+    if (state == St::osInProcess && f.OperationState != St::osInProcess) {
+      f.ForgetOutlineReadout();
+    } else if (f.WndTempPoints.size() != points || f.OperationState != state) {
+      // A refused click keeps the reason the status line gives.
       f.StatusBar1->showMessage(QString::fromStdString(f.OutlineStatusHint()));
+    }
     return false;
   }
   switch (op) {

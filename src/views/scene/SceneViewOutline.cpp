@@ -31,6 +31,8 @@ namespace {
 constexpr const char* kNewLine = "\n\r";
 // Points of the room cutting tools float this high over the floor, metres.
 constexpr double kRoomEditLift = 0.2;
+// The vertex under the pointer that a click would add is drawn paler than the vertices added.
+constexpr double kComingVertexAlpha = 0.6;
 
 std::string Metres(double value) {
   return FormatFloat("0.### м", value);
@@ -118,6 +120,9 @@ void TSceneViewForm::DrawOutlineFamily(const TOutlineLook& look) {
     const bool highlighted = look.highlight && static_cast<int>(i) == WndTempPointIndex;
     DDrawPoint(at(i), highlighted ? 7 : 5, highlighted ? kYellow : kRed, 1.0);
   }
+  // The vertex a click adds, a left click as a right one (which then closes the outline), shown
+  // where it will stand before it is added.
+  if (n > 0 && OperationState == TOperationState::osInProcess) DDrawPoint(M, 5, kGrey, kComingVertexAlpha);
 }
 
 // ---- Previews of the other tools ----------------------------------------------------------------

@@ -78,10 +78,19 @@ TEST_F(SceneEditOutlineTest, TwoPointsRunNoTestAndAClickOnAFinishedOutlineDiscar
   EXPECT_EQ(form->OperationState, St::osBegin);
 }
 
+// A finished distance is kept and its lengths leave the pointer's label at once, before the mouse
+// moves again.
 TEST_F(SceneEditOutlineTest, EveryFinishedDistanceIsKeptAndTheToolGoesOn) {
   Open();
   Draw(Op::wMeasureDistance, {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0)});
+  const auto label = [&] { return form->Tree.MouseHUDText->Text().Text; };
+  Move(At(MakeXYZ(5, 20, 0)));
+  form->GLSceneViewer1->repaint();
+  Move(At(MakeXYZ(5, 20, 0)));
+  ASSERT_NE(label().find("Общая длина"), std::string::npos) << label();
   ClickAt(MakeXYZ(5, 20, 0), Qt::RightButton);
+  EXPECT_EQ(label().find("Длина"), std::string::npos) << label();
+  EXPECT_EQ(label().find("Общая длина"), std::string::npos) << label();
   Draw(Op::wMeasureDistance, {MakeXYZ(1, 1, 0)});
   ClickAt(MakeXYZ(2, 2, 0), Qt::RightButton);
   ASSERT_EQ(world.Distances.size(), 2u);
@@ -208,6 +217,9 @@ TEST_F(SceneEditOutlineTest, TheStatusLineSaysHowToFinishAndHowToCancel) {
   ClickAt(MakeXYZ(0, 0, 0));
   const auto status = [&] { return form->StatusBar1->currentMessage(); };
   EXPECT_TRUE(status().contains(QString::fromUtf8("у первой вершины"))) << status().toStdString();
+  // The right click adds the point under the pointer before it closes: the hint says so.
+  EXPECT_TRUE(status().contains(QString::fromUtf8("правой кнопкой мыши — добавить вершину под указателем и замкнуть контур")))
+      << status().toStdString();
   EXPECT_TRUE(status().contains(QString::fromUtf8("Esc"))) << status().toStdString();
   // It stays there as the mouse moves, before the coordinates.
   Move(At(MakeXYZ(5, 5, 0)));
@@ -215,7 +227,8 @@ TEST_F(SceneEditOutlineTest, TheStatusLineSaysHowToFinishAndHowToCancel) {
   EXPECT_TRUE(status().contains(QString::fromUtf8("x: 5.00"))) << status().toStdString();
   Tool(Op::wDrawPolyline);
   ClickAt(MakeXYZ(0, 0, 0));
-  EXPECT_TRUE(status().contains(QString::fromUtf8("правой кнопкой мыши — последняя вершина"))) << status().toStdString();
+  EXPECT_TRUE(status().contains(QString::fromUtf8("правой кнопкой мыши — добавить последнюю вершину под указателем")))
+      << status().toStdString();
   ClickAt(MakeXYZ(9, 0, 0), Qt::RightButton);
   EXPECT_TRUE(status().contains(QString::fromUtf8("«Создать»"))) << status().toStdString();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "core/VectorMath.h"
@@ -56,6 +57,8 @@ TEST_F(SceneOutlineTest, OnePointTellsTheSegmentLengthInTheWordingOfItsTool) {
   EXPECT_EQ(Form().HintText, "Длина сегмента (2D) = 5 м");
 }
 
+// While points are added the vertex a click would add (a right click too, which then closes the
+// outline) is drawn at the pointer, pale, with the rubber segment to it and the grey closing side.
 TEST_F(SceneOutlineTest, APolygonInProcessClosesGreyToTheCursorAndFinishedInBlueWithoutText) {
   const TAXYZ points = {MakeXYZ(10, 10, 0), MakeXYZ(20, 10, 0), MakeXYZ(20, 20, 0)};
   Outline(Op::wDrawPolygon, TOperationState::osInProcess, points, MakeXYZ(10, 20, 0));
@@ -64,11 +67,21 @@ TEST_F(SceneOutlineTest, APolygonInProcessClosesGreyToTheCursorAndFinishedInBlue
   ASSERT_GE(draws.size(), 4u);
   ExpectColor(draws[3].color, 128.0f / 255, 128.0f / 255, 128.0f / 255, 0.6f);
   EXPECT_NEAR(Distance3D(World(draws[3].vertices[1].Position), points[0]), 0, 1e-4);
+  const auto coming = std::find_if(draws.begin(), draws.end(), [&](const TPainterCall& call) {
+    return call.primitive == TScenePrimitive::Points && !call.vertices.empty() &&
+           Distance3D(World(call.vertices[0].Position), MakeXYZ(10, 20, 0)) < 1e-4;
+  });
+  ASSERT_NE(coming, draws.end()) << "the vertex under the pointer is shown before it is added";
+  ExpectColor(coming->color, 128.0f / 255, 128.0f / 255, 128.0f / 255, 0.6f);
   EXPECT_EQ(Form().HintText, "Длина сегмента (2D)= 10 м\n\rОбщая длина (2D) = 30 м");
   EXPECT_NEAR(Form().MeasuredLength, 20, 1e-9);
 
   Outline(Op::wDrawPolygon, TOperationState::osEnd, points, MakeXYZ(0, 0, 0));
   draws = Frame();
+  EXPECT_TRUE(std::none_of(draws.begin(), draws.end(), [&](const TPainterCall& call) {
+    return call.primitive == TScenePrimitive::Points && !call.vertices.empty() &&
+           Distance3D(World(call.vertices[0].Position), MakeXYZ(0, 0, 0)) < 1e-4;
+  })) << "a finished outline adds no vertex";
   ASSERT_GE(draws.size(), 3u);
   ExpectColor(draws[2].color, 0, 0, 1, 1);
   EXPECT_NEAR(Distance3D(World(draws[2].vertices[0].Position), points[0]), 0, 1e-4);
