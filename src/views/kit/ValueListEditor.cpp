@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -403,7 +405,32 @@ void ValueListEditor::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ValueListEditor::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (engine_ == nullptr) QTableWidget::mouseDoubleClickEvent(event);
+  if (engine_ == nullptr) {
+    QTableWidget::mouseDoubleClickEvent(event);
+    return;
+  }
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid() && index.column() == 1 && RunsItsCommand(index.row())) {
+    TEngineCall call(*this);
+    SetRow(index.row());
+    engine_->EditButtonClick();
+  }
+}
+
+bool ValueListEditor::RunsItsCommand(int row) const {
+  if (row < 0 || row >= RowCount()) return false;
+  const TEditorLine& line = lines_[static_cast<std::size_t>(row)];
+  return line.EditStyle == TEditStyle::Ellipsis && line.ReadOnly;
+}
+
+bool ValueListEditor::viewportEvent(QEvent* event) {
+  // The hint the engine shows (an action icon's command, a cut text) stays while the mouse rests:
+  // the grid's own tool tip, of the cell's item, has none and would take it away.
+  if (event->type() == QEvent::ToolTip && engine_ != nullptr && !hint_.isEmpty()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), hint_, viewport());
+    return true;
+  }
+  return QTableWidget::viewportEvent(event);
 }
 
 void ValueListEditor::keyPressEvent(QKeyEvent* event) {
@@ -463,6 +490,13 @@ bool ValueListEditor::eventFilter(QObject* watched, QEvent* event) {
                                           (combo_ != nullptr && watched == combo_->lineEdit()));
   if (ours && event->type() == QEvent::KeyPress && engine_ != nullptr) {
     if (HandleKey(static_cast<QKeyEvent*>(event), true)) return true;
+  }
+  // A double click on what a command row shows ("-->") runs the command, as its button does.
+  if (watched == line_ && event->type() == QEvent::MouseButtonDblClick && engine_ != nullptr &&
+      RunsItsCommand(editorRow_)) {
+    TEngineCall call(*this);
+    engine_->EditButtonClick();
+    return true;
   }
   if (ours && event->type() == QEvent::FocusOut &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && engineCalls_ == 0 &&
@@ -575,6 +609,9 @@ void ValueListEditor::EnsureEditor() {
   if (line.EditStyle == TEditStyle::Ellipsis) {
     button_ = new QToolButton(frame_);
     button_->setText("…");
+    // The button names what it opens: the row's caption.
+    button_->setToolTip(Text(line.Key).trimmed());
+    if (line.ReadOnly && line_ != nullptr) line_->setToolTip(Text(line.Key).trimmed() + QString::fromUtf8(" — двойной щелчок"));
     button_->setFixedWidth(kDefaultRowHeight + 2);
     connect(button_, &QToolButton::clicked, this, [this] {
       TEngineCall call(*this);

@@ -88,7 +88,10 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A double click on the value of a command row runs the command.
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The hint the engine shows stays while the mouse rests on it.
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -114,6 +117,8 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   bool HandleKey(QKeyEvent* event, bool fromEditor);
   void MoveRow(int step);
   bool CanSelect(int row) const;
+  // A row that only runs a command: its value ("-->") is read-only beside the ellipsis button.
+  bool RunsItsCommand(int row) const;
 
   TProxyProperties* engine_ = nullptr;
   TValidateHandler validate_;

@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
+#include <QToolTip>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Delone.h"
 #include "noise/model/SoundCalcParams.h"
@@ -76,6 +83,41 @@ TEST_F(FieldSheetWindowTest, AClickOnTheFieldShowsItsSheetAndTheIsolineSwitchTog
   ClickInspectorCell(Inspector(), "Учитывать отраженный звук", 1, 5);
   EXPECT_EQ(FieldSoundParams(*field).UseReflection, reflection);
   inspectortest::GrabToDir(*form, "field-sheet.png");
+}
+
+// Every command the field's sheet shows names itself and runs by what the row shows: each letter
+// icon of «Действия» names its command while the mouse rests on it, the button of «Макет для
+// печати» names what it opens, and a double click on its «-->» runs it.
+TEST_F(FieldSheetWindowTest, EveryCommandOfTheSheetNamesItselfAndRunsByWhatItsRowShows) {
+  ClickGuideNode(*form, "Карта[день]");
+  ASSERT_GE(InspectorLine(Inspector(), "Действия"), 0);
+  const std::vector<std::string> commands = {"Сохранить расчётную карту", "Экспорт результатов в текстовый файл",
+                                             "Экспорт результатов в Excel", "Экспорт изолиний в DXF",
+                                             "Вычислить ряд"};
+  const int count = static_cast<int>(commands.size());
+  for (int i = 0; i < count; ++i) {
+    const std::string& command = commands[static_cast<std::size_t>(i)];
+    EXPECT_EQ(HoverInspectorIcon(Inspector(), "Действия", 1, i, count).toStdString(), command);
+    // The mouse rests: the grid asks for its tool tip, which keeps naming the command.
+    const int row = InspectorLine(Inspector(), "Действия");
+    const QRect cell = Inspector().visualRect(Inspector().model()->index(row, 1));
+    const QPoint at(TProxyProperties::IconLeft(cell.left() + cell.width(), count, i) + kIconWidth / 2, cell.center().y());
+    QHelpEvent rest(QEvent::ToolTip, at, Inspector().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(Inspector().viewport(), &rest);
+    EXPECT_TRUE(QToolTip::isVisible()) << command;
+    EXPECT_EQ(QToolTip::text().toStdString(), command);
+  }
+  QToolTip::hideText();
+
+  ClickInspectorCell(Inspector(), "Макет для печати", 1, 5);
+  ASSERT_NE(Inspector().EllipsisButton(), nullptr);
+  EXPECT_EQ(Inspector().EllipsisButton()->toolTip().toStdString(), "Макет для печати");
+  auto* shown = qobject_cast<QLineEdit*>(Inspector().InPlaceEditor());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(), "-->");
+  log.clear();
+  QTest::mouseDClick(shown, Qt::LeftButton, {}, QPoint(5, shown->height() / 2));
+  EXPECT_NE(std::find(log.begin(), log.end(), "command:PrintDelone"), log.end()) << "the double click runs it";
 }
 
 }  // namespace
