@@ -186,8 +186,10 @@ void TMainForm::SetActiveWorld(TWorld* world) {
   world->MakeDefaultsCurrent();
   // The object tree shows the active world.
   if (guide_ != nullptr) guide_->Model().SetCurWorld(world);
-  setWindowTitle(QString::fromStdString(std::string(kWorldCaptionStem) + ": " + world->Name + " (" +
-                                        world->FileName + ")" + (world->ReadOnly ? kReadOnlyCaption : "")));
+  // A new project has no file yet: its name alone.
+  const std::string file = world->FileName.empty() ? std::string() : " (" + world->FileName + ")";
+  setWindowTitle(QString::fromStdString(std::string(kWorldCaptionStem) + ": " + world->Name + file +
+                                        (world->ReadOnly ? kReadOnlyCaption : "")));
   UpdateSaveActions();
 }
 

@@ -30,7 +30,7 @@ void SetNetOptions(TWorld& world, const TXYZ& netMin, const TXYZ& netLen) {
 }  // namespace
 
 std::string NewProjectName(int openWorlds) {
-  return "project#" + std::to_string(openWorlds + 1);
+  return "Проект " + std::to_string(openWorlds + 1);
 }
 
 bool OrderPlanBounds(TPlanBounds& bounds) {

@@ -18,7 +18,7 @@ inline constexpr const char* kBadPlanBounds =
 // The grid colour of a new world (grey).
 inline constexpr TColor kNewWorldNetColor = 0x808080;
 
-// "project#" and the number of open worlds plus one.
+// "Проект " and the number of open worlds plus one: "Проект 1" while nothing is open.
 std::string NewProjectName(int openWorlds);
 
 // The plan rectangle of a new project, metres.

@@ -116,7 +116,7 @@ TEST_F(MainFormDrawings, ANewProjectOnADrawingTakesItsBoxAndAnUnreadableOneOpens
   form->Action("Action1")->trigger();
   ASSERT_EQ(form->WorldsList.Count(), 1);
   TWorld* world = form->ActiveWorld;
-  EXPECT_EQ(world->Name, "project#1");
+  EXPECT_EQ(world->Name, "Проект 1");
   ASSERT_EQ(world->DXFList.size(), 1U);
   EXPECT_TRUE(world->DXFList[0]->Visible);
   EXPECT_EQ(world->BoundBox[0].x, -10);

@@ -91,7 +91,7 @@ TEST_F(MainFormSaving, SavingANewProjectAsksForANameAndSaveAsTakesItOver) {
   form->Action("Action1")->trigger();
   ASSERT_NE(form->ActiveWorld, nullptr);
   TWorld* world = form->ActiveWorld;
-  EXPECT_EQ(world->Name, "project#1");
+  EXPECT_EQ(world->Name, "Проект 1");
   // Cancelled: nothing written, still unsaved.
   person->QueueFileName(std::nullopt);
   EXPECT_FALSE(form->SaveProjectExecute());
@@ -101,9 +101,9 @@ TEST_F(MainFormSaving, SavingANewProjectAsksForANameAndSaveAsTakesItOver) {
   form->Action("SaveProject")->trigger();
   EXPECT_TRUE(world->Saved);
   EXPECT_EQ(world->FileName, target + ".hgw");
-  EXPECT_EQ(world->Name, "project#1");
+  EXPECT_EQ(world->Name, "Проект 1");
   EXPECT_TRUE(fs::exists(target + ".hgw"));
-  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Hushgrove: project#1 (" + target + ".hgw)"));
+  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Hushgrove: Проект 1 (" + target + ".hgw)"));
   EXPECT_EQ(form->RecentList.Entries().front(), target + ".hgw");
   EXPECT_EQ(form->Settings.LastProjectPath, projects.string());
   ASSERT_EQ(person->FileNameQuestions().size(), 2u);
@@ -206,7 +206,8 @@ TEST_F(MainFormSaving, NewProjectsAreNumberedAndCancellingChangesNothing) {
   });
   form->Action("Action1")->trigger();
   TWorld* world = form->ActiveWorld;
-  EXPECT_EQ(world->Name, "project#3");
+  EXPECT_EQ(world->Name, "Проект 3");
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Hushgrove: Проект 3")) << "no file yet";
   EXPECT_FALSE(world->Saved);
   EXPECT_EQ(world->NetOptions.NetMin, (TXYZ{0, 0, 0}));
   EXPECT_EQ(world->NetOptions.NetLen, (TXYZ{100, 100, 0}));

@@ -9,8 +9,8 @@
 namespace {
 
 TEST(NewWorld, ProjectNamesCountTheOpenWorlds) {
-  EXPECT_EQ(NewProjectName(0), "project#1");
-  EXPECT_EQ(NewProjectName(2), "project#3");
+  EXPECT_EQ(NewProjectName(0), "Проект 1");
+  EXPECT_EQ(NewProjectName(2), "Проект 3");
 }
 
 TEST(NewWorld, PlanBoundsArePutInOrderAndAPlanOfNoSizeIsRefused) {

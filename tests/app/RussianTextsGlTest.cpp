@@ -57,13 +57,13 @@ constexpr int kPatienceMs = 30000;
 
 // Words in Latin letters a Russian window may show: units and notations of the methods, names of
 // formats, file kinds and standards, and the program's own name; and the texts the program is
-// specified to show as they are (the field's rows "Min" and "Max", "64-bit" in the about box, the
-// notations of the risk models: HSD, OR and the summed risk's "Rсумм.(сл,cc,нс)").
+// specified to show as they are ("64-bit" in the about box, the notations of the risk models: HSD,
+// OR and the summed risk's "Rсумм.(сл,cc,нс)").
 const std::set<QString>& AllowedWords() {
   static const std::set<QString> words{
       "dB",  "dBA", "Hz",     "La",        "Lmax",  "Lden", "LAeq", "OK",  "DXF", "GIS", "PDF",
       "SVG", "PNG", "JPEG",   "JPG",       "BMP",   "GIF",  "TIFF", "XML", "CSV", "MSI", "ISO",
-      "TIN", "shp", "OpenGL", "Hushgrove", "Excel", "Min",  "Max",  "bit", "HSD", "OR",  "cc",
+      "TIN", "shp", "OpenGL", "Hushgrove", "Excel", "bit", "HSD", "OR",  "cc",
   };
   return words;
 }

@@ -89,8 +89,8 @@ void DeloneRows(TProxyProperties& engine, TDelone& field) {
   engine.AddRow(nullptr, ppkInteger, pptInteger, "Всего треугольников")->BindCount([&field] {
     return field.TrianglesList.Count();
   });
-  AddReadOnlyFloat(engine, nullptr, "Min", field.MinVal);
-  AddReadOnlyFloat(engine, nullptr, "Max", field.MaxVal);
+  AddReadOnlyFloat(engine, nullptr, "Минимум", field.MinVal);
+  AddReadOnlyFloat(engine, nullptr, "Максимум", field.MaxVal);
   AddReadOnlyFloat(engine, nullptr, "Начальный шаг сетки, м", field.SuperStep);
   AddFixedText(engine, nullptr, "Длительность последнего расчёта", ClockText(field.LastCalcTime));
   auto scheme = engine.AddFixedRow(nullptr, ppkDialog, pptString, "Цветовая схема", ColorShemeName(field.ColorShemeIDX));

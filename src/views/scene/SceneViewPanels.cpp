@@ -33,6 +33,7 @@
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 #include "world/ArchitectCopies.h"
+#include "world/ArchitectNames.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/selection/WorldSelection.h"
@@ -48,12 +49,13 @@ QTableWidgetItem* Cell(const std::string& text) {
 }
 
 // The rows of the parameter list of a tool and kind: key (with its leading blank and the blank
-// before "=") and value.
-std::vector<std::pair<std::string, std::string>> ParameterRows(TWorldOperations op, int kind, double h0) {
+// before "=") and value. A building is proposed the name it gets when it is not renamed.
+std::vector<std::pair<std::string, std::string>> ParameterRows(TWorldOperations op, int kind, double h0,
+                                                               const std::string& houseName) {
   const std::string base = FormatFloat("0.##", h0);
   if (op == TWorldOperations::wDrawPolygon) {
     switch (kind) {
-      case 0: return {{" Название ", "new"}, {" Высота основания, м ", base}, {" Высота, м ", "5"}, {" Уклон, ° ", "90"}};
+      case 0: return {{" Название ", houseName}, {" Высота основания, м ", base}, {" Высота, м ", "5"}, {" Уклон, ° ", "90"}};
       case 1: return {{" Высота основания, м ", base}, {" Высота, м ", "5"}, {" Уклон, ° ", "75"}};
       case 2: return {{" Высота основания, м ", base}, {" Глубина, м ", "5"}, {" Уклон, ° ", "75"}};
       case 3: return {{" Высота, м ", "0"}};
@@ -323,7 +325,8 @@ void TSceneViewForm::SetObjPropsValueListEditor() {
         op != TWorldOperations::wAddLineSound)
       return;
     const double h0 = WndTempPoints.empty() ? 0 : WndTempPoints.front().z;
-    const auto rows = ParameterRows(op, ObjTypeIndex(), h0);
+    const std::string houseName = CurWorld != nullptr ? GenerateBodyName(*CurWorld, kBodyBuilding, nullptr) : "";
+    const auto rows = ParameterRows(op, ObjTypeIndex(), h0, houseName);
     fillingObjParams_ = true;
     ObjPropsValueListEditor->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

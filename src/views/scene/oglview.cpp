@@ -12,6 +12,7 @@
 #include "views/scene/SceneFailures.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
+#include "world/ArchitectNames.h"
 #include "world/bodies/Body.h"
 #include "world/selection/WorldSelection.h"
 
@@ -204,6 +205,6 @@ bool TViewForm::MakeBuilding() {
   if (!IsPolygonCCW3D(outline)) ReversePoints(outline);
   std::vector<TRealXY> xy;
   for (const TXYZ& p : outline) xy.push_back({p.x, p.y});
-  CurWorld->AddSimpleHouse(0, height, kBuildingSlope, xy, "new");
+  CurWorld->AddSimpleHouse(0, height, kBuildingSlope, xy, GenerateBodyName(*CurWorld, kBodyBuilding, nullptr));
   return true;
 }

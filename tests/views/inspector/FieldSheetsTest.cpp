@@ -71,7 +71,7 @@ TEST_F(FieldSheetTest, RowsStandInTheirOrderAndOnlyANoiseFieldShowsItsCalculatio
   const std::vector<std::string> common = {
       "Название",         "Действия",          "Пересчитать поле",        "Изолинии",
       "Заливка",          "Треугольники",      "Цветные узлы",            "Размер узла",
-      "Всего точек",      "Всего треугольников", "Min",                   "Max",
+      "Всего точек",      "Всего треугольников", "Минимум", "Максимум",
       "Начальный шаг сетки, м", "Длительность последнего расчёта", "Цветовая схема", "Параметры изолиний",
       "Высота подписей изолиний", "Макет для печати", "Прозрачность",   "Показывать легенду",
       "Положение легенды"};
@@ -189,7 +189,7 @@ TEST_F(FieldSheetTest, StatisticsAreShownAndCannotBeEdited) {
   ASSERT_GT(field->NodesList.Count(), 0);
   EXPECT_EQ(editor.ValueOf("Всего точек"), std::to_string(field->NodesList.Count()));
   EXPECT_EQ(editor.ValueOf("Всего треугольников"), std::to_string(field->TrianglesList.Count()));
-  for (const char* key : {"Min", "Max", "Всего точек", "Всего треугольников", "Начальный шаг сетки, м", "Действия",
+  for (const char* key : {"Минимум", "Максимум", "Всего точек", "Всего треугольников", "Начальный шаг сетки, м", "Действия",
                           "Пересчитать поле", "Цветовая схема", "Параметры изолиний", "Макет для печати"})
     EXPECT_TRUE(ReadOnly(key)) << key;
   for (const char* key : {"Название", "Размер узла", "Высота подписей изолиний"}) EXPECT_FALSE(ReadOnly(key)) << key;

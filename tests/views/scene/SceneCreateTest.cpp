@@ -99,15 +99,24 @@ TEST_F(SceneCreateTest, EachKindMakesItsObjectFromTheRowsAndEmptiesTheOutline) {
   EXPECT_EQ(road->Name, "ИШ-1");
 }
 
+// The panel proposes a new building the name it will get, in Russian; a building named "new", as
+// older habits have it, gets a generated name too.
 TEST_F(SceneCreateTest, ABuildingNamedNewGetsAGeneratedNameAndOthersKeepTheirs) {
   Open(2);
   Finished(Op::wDrawPolygon, 0, Square(20, 20, 10));
+  const std::string proposed = form->ObjPropsValueListEditor->item(0, 1)->text().toStdString();
+  EXPECT_EQ(proposed.rfind("Здание-", 0), 0u) << proposed;
   SetRow(2, "12");
   Create();
   ASSERT_FALSE(world.WBodyes.empty());
   const TBody* first = world.WBodyes.back().get();
-  EXPECT_NE(first->Name, "new");
+  EXPECT_EQ(first->Name, proposed);
   EXPECT_NE(first->Name.find("Здание-"), std::string::npos);
+  Finished(Op::wDrawPolygon, 0, Square(80, 20, 10));
+  SetRow(0, "new");
+  Create();
+  EXPECT_NE(world.WBodyes.back()->Name, "new");
+  EXPECT_NE(world.WBodyes.back()->Name, first->Name);
   EXPECT_NEAR(first->BoundBox[1].z - first->BoundBox[0].z, 12, 1e-6);
   Finished(Op::wDrawPolygon, 0, Square(50, 20, 10));
   SetRow(0, "Школа");
