@@ -204,7 +204,7 @@ bool TMainForm::QueryCloseWorld(TWorld* world) {
   if (Busy()) return false;
   // A calculated field not saved is asked for as the project is: the project's save writes it.
   if (world->Saved && !HasUnsavedFields(*world)) return true;
-  switch (platform::UI().AskYesNoCancel(SaveChangesQuestion(world->Name))) {
+  switch (platform::UI().AskYesNoCancel(SaveChangesQuestion(world->Name, world->FileName))) {
     case platform::Answer::Yes:
       // The saved project keeps the view it is closed with.
       KeepCamera(*world);

@@ -127,8 +127,9 @@ class TMainShellServices : public platform::IShellServices {
 
 }  // namespace
 
-std::string SaveChangesQuestion(const std::string& worldName) {
-  return "Сохранить изменения в проекте \"" + worldName + "\"?";
+std::string SaveChangesQuestion(const std::string& worldName, const std::string& fileName) {
+  const std::string file = fileName.empty() ? std::string() : " (файл " + fileName + ")";
+  return "Сохранить изменения в проекте \"" + worldName + "\"" + file + "?";
 }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {

@@ -75,8 +75,9 @@ inline constexpr const char* kDatabaseConnectFailed =
 inline constexpr const char* kRecentFileMissing = "Файл не найден в указанном размещении: \n";
 inline constexpr const char* kAskLoadDxf = "Загрузить подоснову из файла DXF?";
 
-// The question before an unsaved world closes.
-std::string SaveChangesQuestion(const std::string& worldName);
+// The question before an unsaved world closes: the project's name and, when it has one, its file,
+// so that two open projects of one name are told apart.
+std::string SaveChangesQuestion(const std::string& worldName, const std::string& fileName);
 
 class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   Q_OBJECT

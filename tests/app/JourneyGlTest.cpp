@@ -1318,7 +1318,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     EXPECT_NE(ShownSceneWindow(), nullptr);
     ASSERT_GE(person_.Seen.size(), 2u);
     EXPECT_EQ(person_.Seen[person_.Seen.size() - 2], QString::fromUtf8(kQuitQuestion));
-    EXPECT_EQ(person_.Seen.back(), QString::fromStdString(SaveChangesQuestion("Квартал")));
+    EXPECT_EQ(person_.Seen.back(), QString::fromStdString(SaveChangesQuestion("Квартал", form_->ActiveWorld->FileName)));
 
     person_.Queue(Click(QMessageBox::Yes));
     person_.Queue(Click(QMessageBox::No));

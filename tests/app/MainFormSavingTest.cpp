@@ -273,7 +273,7 @@ TEST_F(MainFormSaving, ANoiseMapMadeSinceOpeningIsSavedWithTheProjectAndClosingA
   person->QueueAnswer(platform::Answer::Cancel);
   EXPECT_FALSE(form->CloseAllProjects(true)) << "the map not saved is asked for";
   ASSERT_FALSE(Questions().empty());
-  EXPECT_EQ(Questions().back(), SaveChangesQuestion(world->Name));
+  EXPECT_EQ(Questions().back(), SaveChangesQuestion(world->Name, project));
   ASSERT_EQ(form->ActiveWorld, world);
 
   PressCtrlS();

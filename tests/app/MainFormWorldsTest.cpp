@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -376,7 +377,8 @@ TEST_F(MainFormWorlds, ShutdownAsksOnlyWithWorldsAndKeepsThemOnNo) {
 }
 
 TEST_F(MainFormWorlds, ShutdownWithWorldsAnsweredNoOrCancelClosesNothing) {
-  ASSERT_TRUE(form->OpenWorld(WriteSmallProject("a")));
+  const std::string a = WriteSmallProject("a");
+  ASSERT_TRUE(form->OpenWorld(a));
   person->QueueAnswer(platform::Answer::No);
   EXPECT_FALSE(form->close());
   EXPECT_EQ(person->Shown().back().text, kQuitQuestion);
@@ -386,7 +388,7 @@ TEST_F(MainFormWorlds, ShutdownWithWorldsAnsweredNoOrCancelClosesNothing) {
   person->QueueAnswer(platform::Answer::Yes);
   person->QueueAnswer(platform::Answer::Cancel);
   EXPECT_FALSE(form->FormClose());
-  EXPECT_EQ(person->Shown().back().text, SaveChangesQuestion("Малый"));
+  EXPECT_EQ(person->Shown().back().text, SaveChangesQuestion("Малый", a));
   EXPECT_EQ(form->WorldsList.Count(), 1);
 
   // Yes to both: the unsaved world is saved, then everything closes and the settings are written.
@@ -398,6 +400,24 @@ TEST_F(MainFormWorlds, ShutdownWithWorldsAnsweredNoOrCancelClosesNothing) {
   EXPECT_NE(ReadText(projects / "a.hgw").find("перед выходом"), std::string::npos);
   EXPECT_NE(ReadText(dir / "settings/hushgrove.ini").find("LastPath=" + projects.string()), std::string::npos);
   EXPECT_EQ(ReadText(dir / "settings/recentfiles.txt"), (projects / "a.hgw").string() + "\n");
+}
+
+// Two open projects of one name, each changed: the question before each closes names its file,
+// so that the person knows which one is saved.
+TEST_F(MainFormWorlds, TheSaveQuestionNamesTheFileOfEachOfTwoProjectsOfOneName) {
+  const std::string a = WriteSmallProject("a");
+  const std::string b = WriteSmallProject("b");
+  ASSERT_TRUE(form->OpenWorld(a));
+  ASSERT_TRUE(form->OpenWorld(b));
+  for (TWorld* world : form->WorldsList.Worlds()) world->Saved = false;
+  person->QueueAnswer(platform::Answer::No);
+  person->QueueAnswer(platform::Answer::No);
+  EXPECT_TRUE(form->CloseAllProjects(true));
+  std::vector<std::string> asked = Questions();
+  ASSERT_EQ(asked.size(), 2u);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"Сохранить изменения в проекте \"Малый\" (файл " + a + ")?",
+                                             "Сохранить изменения в проекте \"Малый\" (файл " + b + ")?"}));
 }
 
 TEST_F(MainFormWorlds, TheLastViewOfAnUnsavedWorldAsksBeforeItGoes) {

@@ -29,7 +29,7 @@ class ISceneShell {
   // Rebuilds the window chooser of the main window.
   virtual void FillWndComboBox() = 0;
   // Asks whether the world may close, before its last view goes: an unsaved world asks
-  // "Сохранить изменения в проекте "<name>"?"; Yes saves (false when the save fails or is
+  // "Сохранить изменения в проекте "<name>" (файл <file>)?"; Yes saves (false when the save fails or is
   // cancelled), No discards, Cancel answers false.
   virtual bool QueryCloseWorld(TWorld* world) = 0;
   // Closes the world (after QueryCloseWorld agreed; nothing is asked again).
