@@ -215,9 +215,9 @@ TEST_F(SampleOnScreen, TheRoomsTabsFloorEditorButtonOpensTheStoreySelectedInTheT
   Keep(editor->grab(), "floor-editor.png");
 }
 
-// The floor-plan editor, while active, has the tree empty (the tree is a scene window's); closed,
-// it leaves the world's views, and the tree shows the scene window's world again at once.
-TEST_F(SampleOnScreen, ClosingTheFloorEditorGivesTheTreeBackToTheSceneWindow) {
+// The floor-plan editor, while active, has the tree show the world it edits; closed, it leaves the
+// world's views, and the tree shows the scene window's world on.
+TEST_F(SampleOnScreen, TheTreeShowsTheWorldWhileTheFloorEditorIsActiveAndAfterItCloses) {
   TBody* building = FirstBuilding();
   ASSERT_NE(building, nullptr);
   auto* scene = dynamic_cast<TSceneViewForm*>(world->ActiveWnd);
@@ -233,7 +233,11 @@ TEST_F(SampleOnScreen, ClosingTheFloorEditorGivesTheTreeBackToTheSceneWindow) {
   ASSERT_TRUE(testsupport::WaitUntilActive(editor));
   TGuideForm& guide = *form.GuideForm();
   ASSERT_EQ(world->ActiveWnd, editor);
-  EXPECT_TRUE(guide.Model().Roots.empty()) << "the editor's tree is empty";
+  ASSERT_FALSE(guide.Model().Roots.empty()) << "the tree shows the world the editor edits";
+  EXPECT_EQ(guide.TreeView1()->model()->index(0, 0).data().toString(), QString::fromUtf8("Проект"));
+  EXPECT_EQ(guide.Model().SenderWnd, editor);
+  EXPECT_NE(guide.Model().NodeOf(building), nullptr);
+  Keep(guide.grab(), "tree-with-floor-editor.png");
 
   editor->close();
   QApplication::processEvents();

@@ -330,7 +330,9 @@ void TGuideTree::FillGuide(TMirrorWnd* wnd) {
   Listen(CurWorld);
   // The inspector shows an object of the tree's world or nothing.
   if (ItemsList.ForgetSheetOutside(CurWorld)) BodyPagesShown = false;
-  if (wnd != nullptr && wnd->IsSceneWindow() && CurWorld != nullptr) Guard("FillGuide", [this] { Fill(); });
+  // Every view of the world shows its tree: the floor-plan editor and the plan view edit the world
+  // the scene windows show.
+  if (CurWorld != nullptr) Guard("FillGuide", [this] { Fill(); });
   DontDispatch = false;
   if (selected_ != nullptr) RefreshUpDownButtons();
   if (OnRefilled) OnRefilled();

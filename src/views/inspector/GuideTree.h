@@ -94,7 +94,8 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
 
   // ---- The window's operations ----
   void SetCurWorld(TWorld* w);
-  // Rebuilds the whole tree of CurWorld for the view; only a 3D scene window gets a tree.
+  // Rebuilds the whole tree of CurWorld for the view (any view of the world: a scene window, the
+  // floor-plan editor, a plan view) and selects a node.
   void FillGuide(TMirrorWnd* wnd);
   // Selects the node of Obj (preferring one under ParentOfSelected) and shows its sheet.
   void ExpandGuide(TWorldBasis* Obj, TShiftState fShift = {});

@@ -87,14 +87,16 @@ class GuideTreeTest : public ::testing::Test {
   std::unique_ptr<inspectortest::InspectorServices> services;
 };
 
-TEST_F(GuideTreeTest, PlanViewGetsNoTreeAndLeavesTheInspectorAlone) {
+// A view that is no scene window (a plan view, the floor-plan editor) edits the same world: the
+// tree shows that world for it.
+TEST_F(GuideTreeTest, APlanViewShowsTheTreeOfItsWorld) {
   worldtest::RecordingMirror plan(world, false);
   TCoordNet* net = world.AddCoordNet(TXYZ{0, 0, 0}, 0);
-  engine.AddNetToProxy(net);
-  const int lines = editor.RowCount();
+  tree.CurWorld = &world;
   tree.FillGuide(&plan);
-  EXPECT_TRUE(tree.Roots.empty());
-  EXPECT_EQ(editor.RowCount(), lines);
+  ASSERT_FALSE(tree.Roots.empty());
+  EXPECT_EQ(tree.Roots.front()->Caption, "Проект");
+  EXPECT_NE(tree.NodeOf(net), nullptr);
   EXPECT_EQ(tree.SenderWnd, &plan);
 }
 
