@@ -49,12 +49,6 @@ TPreCalcDlgForm::TPreCalcDlgForm(QWidget* parent) : QDialog(parent) {
   // The window keeps its size unless the fonts at hand need more room for the texts.
   const QSize need = layout->minimumSize();
   setFixedSize(std::max(kClientWidth, need.width()), std::max(kClientHeight, need.height()));
-
-  FormCreate();
-}
-
-void TPreCalcDlgForm::FormCreate() {
-  RadioGroup1->setEnabled(false);
 }
 
 int TPreCalcDlgForm::ItemIndex() const {

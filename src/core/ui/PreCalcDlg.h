@@ -1,7 +1,7 @@
 #pragma once
-// The question shown after a field draped over the relief has been triangulated: what to do with
-// the new grid. Only the first answer ("calculate the field") is offered for now; the other two
-// stand in the list, disabled, as the choices the dialog is meant for.
+// The question shown after a new field's grid has been triangulated: what to do with it. Each of
+// the three answers can be chosen (calculate it; save it, then calculate it; only save it); the
+// first stands chosen.
 
 #include <QDialog>
 
@@ -22,8 +22,5 @@ class TPreCalcDlgForm : public QDialog {
   QPushButton* BitBtn1 = nullptr;
 
  private:
-  // Keeps the first item the answer: the group is disabled.
-  void FormCreate();
-
   QRadioButton* items_[3] = {};
 };

@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include "core/ui/PreCalcDlg.h"
 #include "core/ui/WaitForDelone.h"
 
-TEST(PreCalcDlg, OffersOnlyTheFirstChoiceAndClosesWithOk) {
+// Every choice the dialog shows can be chosen: the first stands chosen, a click takes another.
+TEST(PreCalcDlg, OffersThreeChoicesThatCanEachBeChosenAndClosesWithOk) {
   TPreCalcDlgForm dlg;
   EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Параметры построения"));
   EXPECT_GE(dlg.width(), 371);  // more only when the fonts at hand need more room
@@ -27,12 +29,16 @@ TEST(PreCalcDlg, OffersOnlyTheFirstChoiceAndClosesWithOk) {
   EXPECT_EQ(items[0]->text(), QString::fromUtf8("рассчитать поле "));
   EXPECT_EQ(items[1]->text(), QString::fromUtf8("сохранить сетку, затем рассчитать поле"));
   EXPECT_EQ(items[2]->text(), QString::fromUtf8("только сохранить сетку"));
-  EXPECT_FALSE(dlg.RadioGroup1->isEnabled());
   EXPECT_EQ(dlg.ItemIndex(), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(items[i]->isEnabled()) << i;
+    QTest::mouseClick(items[i], Qt::LeftButton, {}, QPoint(8, items[i]->height() / 2));
+    EXPECT_EQ(dlg.ItemIndex(), i);
+  }
 
   QTimer::singleShot(0, dlg.BitBtn1, &QPushButton::click);
   EXPECT_EQ(dlg.exec(), QDialog::Accepted);
-  EXPECT_EQ(dlg.ItemIndex(), 0);
+  EXPECT_EQ(dlg.ItemIndex(), 2);
 }
 
 TEST(WaitForDelone, ShowsTheNoticeWithoutWaiting) {
