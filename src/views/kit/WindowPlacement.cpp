@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace windowplacement {
@@ -66,15 +67,55 @@ void KeepInArea(QWidget& window, const QRect& area) {
   PlaceFrame(window, QRect(left, top, width, height));
 }
 
+namespace {
+
+// Whether the window manager has framed the window: its frame is known.
+bool Framed(const QWidget& window) {
+  return window.frameGeometry() != window.geometry();
+}
+
+bool Watched(const QWidget& window) {
+  const Qt::WindowType type = window.windowType();
+  return window.isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+         type != Qt::Desktop;
+}
+
+}  // namespace
+
+void TKeepOnScreenFilter::Keep(QWidget& window) const {
+  const bool belowStrip = strip_ != nullptr && &window != strip_ && strip_->isVisible();
+  KeepInArea(window, belowStrip ? AreaBelow(*strip_) : ScreenArea(window));
+}
+
+void TKeepOnScreenFilter::KeepOnceFramed(const QWindow* shown) {
+  for (auto it = unframed_.begin(); it != unframed_.end();) {
+    QWidget* window = *it;
+    if (window == nullptr || !window->isVisible()) {
+      it = unframed_.erase(it);
+      continue;
+    }
+    if (window->windowHandle() != shown || !Framed(*window)) {
+      ++it;
+      continue;
+    }
+    it = unframed_.erase(it);
+    Keep(*window);
+  }
+}
+
 bool TKeepOnScreenFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched->isWidgetType()) {
     auto* window = static_cast<QWidget*>(watched);
-    const Qt::WindowType type = window->windowType();
-    if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
-        type != Qt::Desktop) {
-      const bool belowStrip = strip_ != nullptr && window != strip_ && strip_->isVisible();
-      KeepInArea(*window, belowStrip ? AreaBelow(*strip_) : ScreenArea(*window));
+    if (Watched(*window)) {
+      Keep(*window);
+      if (!Framed(*window)) unframed_.emplace_back(window);
     }
+  } else if (!unframed_.empty()) {
+    // The window manager frames a window as it maps it: the window is exposed or moved then.
+    if (event->type() == QEvent::Expose && watched->isWindowType())
+      KeepOnceFramed(static_cast<QWindow*>(watched));
+    else if (event->type() == QEvent::Move && watched->isWidgetType())
+      KeepOnceFramed(static_cast<QWidget*>(watched)->windowHandle());
   }
   return QObject::eventFilter(watched, event);
 }

@@ -10,9 +10,12 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <QWidget>
+#include <vector>
 
-class QWidget;
+class QWindow;
 
 namespace windowplacement {
 
@@ -35,7 +38,9 @@ void KeepOnScreen(QWidget& window);
 // Keeps every top-level window it watches inside the work area as it is shown: the screen's area
 // below the strip while the strip shows (the strip itself on its screen), so that no window opens
 // over the strip's menus or with its title bar out of reach. Installed on the application, it
-// watches them all (menus, tool tips and the splash excepted).
+// watches them all (menus, tool tips and the splash excepted). A window shown before the window
+// manager framed it is kept in the area once more when it is first exposed framed: the frame a
+// window manager gives (its title bar above the contents) is known only then.
 class TKeepOnScreenFilter : public QObject {
  public:
   explicit TKeepOnScreenFilter(QObject* parent = nullptr, const QWidget* strip = nullptr)
@@ -45,7 +50,12 @@ class TKeepOnScreenFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Keep(QWidget& window) const;
+  // The window shown unframed whose platform window this is, kept again now that it is framed.
+  void KeepOnceFramed(const QWindow* shown);
+
   const QWidget* strip_;
+  std::vector<QPointer<QWidget>> unframed_;
 };
 
 }  // namespace windowplacement
