@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -167,6 +170,55 @@ TEST_F(MainFormPoints, ABandWithoutALevelReadsADashInThePointAndSourceWindows) {
   inspectortest::ClickInspectorCell(sheet, scale, 0, 5);
   ASSERT_GE(inspectortest::InspectorLine(sheet, "31.5 Гц"), 0);
   EXPECT_EQ(inspectortest::InspectorValue(sheet, "31.5 Гц").toStdString(), "—");
+  source->close();
+}
+
+// The texts of a grid its columns cut: a cell's or a caption's text wider than its column, each
+// with where it stands.
+std::vector<std::string> CutTexts(const QTableWidget& grid) {
+  std::vector<std::string> cut;
+  const auto check = [&](const QString& text, const QFont& font, int column, const std::string& where) {
+    const int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+    if (!text.isEmpty() && needed > grid.columnWidth(column)) cut.push_back(where + " «" + text.toStdString() + "»");
+  };
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    if (grid.isColumnHidden(c)) continue;
+    if (!grid.horizontalHeader()->isHidden() && grid.horizontalHeaderItem(c) != nullptr)
+      check(grid.horizontalHeaderItem(c)->text(), grid.horizontalHeader()->font(), c, "column " + std::to_string(c));
+    for (int r = 0; r < grid.rowCount(); ++r)
+      if (const QTableWidgetItem* item = grid.item(r, c))
+        check(item->text(), item->font(), c, std::to_string(r) + ":" + std::to_string(c));
+  }
+  return cut;
+}
+
+// Every caption of the point's window and of the street's window shows whole: the header's «УЗ
+// день», «УЗ ночь» and «1000 Гц», the contributions' names and kinds, and the street's
+// «Эквивалентный» and «Максимальный» were cut.
+TEST_F(MainFormPoints, NoCaptionOfThePointAndSourceWindowsIsCut) {
+  TMicrofObj* playground = Point("Детская площадка");
+  ASSERT_NE(playground, nullptr);
+  TMicrofObjPropsForm* window = OpenPointWindow(*playground);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->HeaderGrid->item(1, 0)->text().toStdString(), "УЗ день");
+  for (QTableWidget* grid : {window->HeaderGrid, window->DayGrid, window->NightGrid}) {
+    const std::vector<std::string> cut = CutTexts(*grid);
+    EXPECT_TRUE(cut.empty()) << cut.size() << " cut, the first: " << cut.front();
+  }
+  window->close();
+
+  TSoundObj* road = nullptr;
+  for (const auto& snd : form->ActiveWorld->SoundCommander->Sounds)
+    if (snd->Name == "Улица Садовая") road = snd.get();
+  ASSERT_NE(road, nullptr);
+  AddToSelection(*form->ActiveWorld, road, false, true);
+  form->ExecuteAction("OpenSoundProps");
+  auto* source = Shown<TSoundObjPropsForm>();
+  ASSERT_NE(source, nullptr);
+  for (QTableWidget* grid : {source->LwGrid, source->RoGrid}) {
+    const std::vector<std::string> cut = CutTexts(*grid);
+    EXPECT_TRUE(cut.empty()) << cut.size() << " cut, the first: " << cut.front();
+  }
   source->close();
 }
 

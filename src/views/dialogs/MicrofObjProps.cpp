@@ -88,8 +88,9 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
   HeaderGrid = new QTableWidget(3, 12);
   HeaderGrid->horizontalHeader()->hide();
   HeaderGrid->verticalHeader()->hide();
-  HeaderGrid->setColumnWidth(0, 140);
+  // The default size first: it sets every column, the caption column's 140 pixels too.
   HeaderGrid->horizontalHeader()->setDefaultSectionSize(52);
+  HeaderGrid->setColumnWidth(0, 140);
   HeaderGrid->verticalHeader()->setDefaultSectionSize(20);
   HeaderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   HeaderGrid->setMaximumHeight(5 * 20 + 6);
@@ -266,6 +267,7 @@ void TMicrofObjPropsForm::FillLpHeader() {
       item->setForeground(text);
       HeaderGrid->setItem(r, c, item);
     }
+  windowkit::FitColumnsToTexts(*HeaderGrid);
   // The risks follow the levels just shown; the risk window tells its own failures.
   if (MicRiskForm != nullptr) {
     MicRiskForm->CalcRecurseRisks();
@@ -292,6 +294,7 @@ void TMicrofObjPropsForm::ShowReportRows(QTableWidget* grid, const std::vector<T
       grid->setItem(r, c, item);
     }
   }
+  windowkit::FitColumnsToTexts(*grid);
 }
 
 void TMicrofObjPropsForm::MakeGrids() {

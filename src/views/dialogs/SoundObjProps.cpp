@@ -47,6 +47,8 @@ QTableWidget* ValuesGrid(int rows, const QStringList& rowCaptions, const QString
   grid->setMaximumHeight(22 + rows * 20 + 4);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < grid->columnCount(); ++c) grid->setItem(r, c, new QTableWidgetItem);
+  // A caption longer than the column ("Эквивалентный") widens it: no caption is cut.
+  windowkit::FitColumnsToTexts(*grid);
   return grid;
 }
 

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -37,6 +38,14 @@ QAction* AddToolAction(QToolBar* bar, QObject* context, const char* caption, con
   SetHint(action, hint);
   QObject::connect(action, &QAction::triggered, context, [handler = std::move(handler)] { handler(); });
   return action;
+}
+
+void FitColumnsToTexts(QTableWidget& grid) {
+  for (int column = 0; column < grid.columnCount(); ++column) {
+    const int width = grid.columnWidth(column);
+    grid.resizeColumnToContents(column);
+    if (grid.columnWidth(column) < width) grid.setColumnWidth(column, width);
+  }
 }
 
 QListWidgetItem* AddCheckLine(QListWidget* list, const QString& text) {

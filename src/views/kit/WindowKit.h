@@ -14,6 +14,7 @@ class QAction;
 class QIcon;
 class QListWidget;
 class QListWidgetItem;
+class QTableWidget;
 class QObject;
 class QToolBar;
 class QWidget;
@@ -44,6 +45,10 @@ void BringBack(QWidget* window);
 // An inspector filling the page ("Наименование", "Величина"), drawing from engine. The captions
 // of the object windows' rows are long: their column is 300 pixels wide.
 ValueListEditor* AddSheetEditor(QWidget* page, TProxyProperties& engine);
+
+// Widens each column of the grid whose captions or cells its width cuts, so that every text shows
+// whole; no column becomes narrower than it is.
+void FitColumnsToTexts(QTableWidget& grid);
 
 // A window's action offered on the rows of its sheets; it runs with the inspector it was clicked
 // in. The hint is the caption.
