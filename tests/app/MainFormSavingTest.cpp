@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "noise/calculation/NoiseFieldCalculation.h"
 #include "project/ProjectTestSupport.h"
 #include "project/XMLData.h"
+#include "support/ModalDialogs.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "support/WindowGrab.h"
 #include "views/scene/NewPlanCoordDlg.h"
@@ -197,11 +199,21 @@ TEST_F(MainFormSaving, NewProjectsAreNumberedAndCancellingChangesNothing) {
 
   ASSERT_TRUE(form->OpenWorld(WriteSmallProject("a")));
   ASSERT_TRUE(form->OpenWorld(WriteSmallProject("b")));
+  // Opened again after «Отмена», the dialog takes the bounds typed from its first field on, one
+  // field after another, and Enter accepts them.
   testsupport::WhenDialogShows<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) {
-    dialog.XminEdit->setText("100");
-    dialog.XmaxEdit->setText("0");
-    dialog.YminEdit->setText("100");
-    dialog.YmaxEdit->setText("0");
+    for (const char* bound : {"100", "0", "100", "0"}) {
+      QWidget* field = QApplication::focusWidget();
+      if (qobject_cast<QLineEdit*>(field) == nullptr) {
+        ADD_FAILURE() << "the keyboard is not in a field but in "
+                      << (field != nullptr ? field->objectName().toStdString() : std::string("nothing"));
+        dialog.reject();
+        return;
+      }
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, bound);
+      QTest::keyClick(field, Qt::Key_Tab);
+    }
     QTest::keyClick(dialog.YmaxEdit, Qt::Key_Return);
   });
   form->Action("Action1")->trigger();

@@ -205,7 +205,7 @@ void TProxyProperties::FillEditor() {
     line.Key = row.Key;
     line.Value = row.Value;
     line.ReadOnly = row.ReadOnly;
-    line.RowHeight = RowHeightOf(row);
+    line.RowHeight = row.visible ? Editor->DefaultRowHeight() : 0;
     switch (row.Kind) {
       case ppkBoolean:
         line.EditStyle = TEditStyle::PickList;

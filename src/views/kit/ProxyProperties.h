@@ -115,8 +115,6 @@ inline constexpr int kIconWidth = 16;
 inline constexpr int kIconStep = 18;
 inline constexpr int kLevelIndent = 12;
 inline constexpr int kCheckBoxWidth = 16;
-// The lines a caption may take; a longer one is cut there and its hint shows it whole.
-inline constexpr int kMostCaptionLines = 3;
 
 class TProxyProperties : public IPurgeListener {
  public:
@@ -175,9 +173,6 @@ class TProxyProperties : public IPurgeListener {
   void MouseMove(TShiftState Shift, int X, int Y);
   // Whether the cell may become the current one.
   bool OnSelectCell(int ACol, int ARow);
-  // The height of the row in the editor: 0 hidden; a caption longer than its column wraps at its
-  // blanks and the row grows by a line for each line it takes, up to kMostCaptionLines.
-  int RowHeightOf(const TProxyItem& row) const;
 
   // ---- Sheets of grids and rasters (GridRasterSheets.cpp) and outline bodies (BodySheets.cpp) ----
   void AddNetToProxy(TCoordNet* Obj);

@@ -1,9 +1,7 @@
 // The engine's display: every cell of the editor is drawn here, the column splitter and the hints
 // follow the mouse, and rows that change by a click cannot become the current cell.
 
-#include <algorithm>
 #include <cstdlib>
-#include <string>
 
 #include "views/kit/ProxyProperties.h"
 
@@ -18,29 +16,6 @@ constexpr int kGlyphTop = 2;
 
 TCellTextStyle CaptionStyle(const TProxyItem& row) { return {true, IsGroupKind(row.Kind) ? kMaroon : kNavy}; }
 
-// How many lines the caption takes wrapped at its blanks within the width: a word that alone is
-// wider than the width takes a line of its own.
-int WrappedLines(const std::string& caption, int width, const IValueListEditor& editor) {
-  int lines = 1;
-  std::string line;
-  std::size_t start = 0;
-  while (start < caption.size()) {
-    std::size_t end = caption.find(' ', start);
-    if (end == std::string::npos) end = caption.size();
-    const std::string word = caption.substr(start, end - start);
-    start = end + 1;
-    if (word.empty()) continue;
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (line.empty() || editor.CaptionWidth(longer) <= width) {
-      line = longer;
-    } else {
-      ++lines;
-      line = word;
-    }
-  }
-  return lines;
-}
-
 // Silver marks a value the person cannot change; a drop-down list takes no typing (ReadOnly) yet
 // is chosen from its list, so it is written in black as every value that can be changed.
 TCellTextStyle ValueStyle(const TProxyItem& row) {
@@ -50,13 +25,6 @@ TCellTextStyle ValueStyle(const TProxyItem& row) {
 }
 
 }  // namespace
-
-int TProxyProperties::RowHeightOf(const TProxyItem& row) const {
-  if (Editor == nullptr || !row.visible) return 0;
-  const int width = Editor->ColWidth(0) - row.Level * kLevelIndent - kTextIndent;
-  const int lines = width > 0 ? WrappedLines(row.Key, width, *Editor) : 1;
-  return Editor->DefaultRowHeight() * std::min(lines, kMostCaptionLines);
-}
 
 void TProxyProperties::DrawCell(int ACol, int ARow, const TCellRect& Rect, bool Selected, ICellPainter& Painter) {
   if (Editor == nullptr) return;
@@ -70,7 +38,7 @@ void TProxyProperties::DrawCell(int ACol, int ARow, const TCellRect& Rect, bool 
       Editor->SetColWidth(1, client - Editor->ColWidth(0) - kGridSlack);
     const std::shared_ptr<TProxyItem> row = RowAt(ARow);
     if (row == nullptr) return;
-    Editor->SetRowHeight(ARow, RowHeightOf(*row));
+    Editor->SetRowHeight(ARow, row->visible ? Editor->DefaultRowHeight() : 0);
     Painter.FillBackground(Rect, Selected);
 
     const std::string text = Editor->CellText(ACol, ARow);

@@ -80,8 +80,6 @@ class IValueListEditor {
   virtual TCellRect CellRect(int col, int row) const = 0;
   // Width of a text in the editor's current font.
   virtual int TextWidth(const std::string& text) const = 0;
-  // Width of a caption's text, in the bold font captions are drawn with.
-  virtual int CaptionWidth(const std::string& text) const { return TextWidth(text); }
 
   // ---- Look ----
   virtual void SetCursor(TEditorCursor cursor) = 0;

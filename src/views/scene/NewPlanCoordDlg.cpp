@@ -29,10 +29,11 @@ TNewPlanCoordDlgForm::TNewPlanCoordDlgForm(QWidget* parent)
 
 void TNewPlanCoordDlgForm::showEvent(QShowEvent* event) {
   DlgOk = false;
-  // The main window keeps one dialog: shown again, it starts at the first bound as it did the first
-  // time, not at the button that closed it last (on «Отмена» Enter would cancel again).
+  // Every time it opens the bounds are typed from the first field on and Enter accepts them: the
+  // dialog is kept between uses, and a click on «Отмена» left the keyboard, and Enter, on it.
   XminEdit->setFocus(Qt::OtherFocusReason);
   XminEdit->selectAll();
+  BitBtn1->setDefault(true);
   QDialog::showEvent(event);
 }
 

@@ -8,11 +8,23 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <QTest>
 #include <algorithm>
 
 namespace {
 
 using namespace windowplacement;
+
+// How long a window may take to show and be framed on a loaded machine, at most.
+constexpr int kPatienceMs = 20000;
+
+// Waits until the window shows and, on a window system whose manager frames windows, stands in
+// its frame: where it opens is known only then.
+bool Settled(QWidget& window) {
+  if (!QTest::qWaitForWindowExposed(&window, kPatienceMs)) return false;
+  if (QGuiApplication::platformName() != "xcb") return true;
+  return QTest::qWaitFor([&] { return window.frameGeometry().top() < window.geometry().top(); }, kPatienceMs);
+}
 
 TEST(WindowPlacement, AFramePlacedIsTheFrameTheWindowHas) {
   QWidget window(nullptr, Qt::Window);
@@ -72,7 +84,9 @@ TEST(WindowPlacement, TheFilterKeepsADialogShownBelowTheScreenOnIt) {
   const QRect area = ScreenArea(dialog);
   PlaceFrame(dialog, QRect(area.left() + 50, area.bottom() - 40, 320, 240));
   dialog.show();
-  EXPECT_TRUE(area.contains(FrameOf(dialog)));
+  ASSERT_TRUE(Settled(dialog));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(FrameOf(dialog)); }, kPatienceMs))
+      << FrameOf(dialog).bottom() << " below " << area.bottom();
   dialog.hide();
   qApp->removeEventFilter(&filter);
 }
@@ -86,7 +100,9 @@ TEST(WindowPlacement, TheFilterOpensWindowsBelowTheShownStrip) {
   TKeepOnScreenFilter filter(nullptr, &strip);
   qApp->installEventFilter(&filter);
   strip.show();
-  EXPECT_EQ(FrameOf(strip).top(), area.top()) << "the strip stays at the top";
+  ASSERT_TRUE(Settled(strip));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FrameOf(strip).top() == area.top(); }, kPatienceMs))
+      << "the strip stays at the top, not at " << FrameOf(strip).top();
   const QRect below = AreaBelow(strip);
   const struct {
     const char* what;
@@ -101,7 +117,9 @@ TEST(WindowPlacement, TheFilterOpensWindowsBelowTheShownStrip) {
     QDialog dialog(&strip);
     PlaceFrame(dialog, c.frame);
     dialog.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(Settled(dialog));
+    // The window manager may place the frame once more after it is shown; it settles below.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return below.contains(FrameOf(dialog)); }, kPatienceMs));
     const QRect frame = FrameOf(dialog);
     EXPECT_TRUE(below.contains(frame)) << frame.x() << ", " << frame.y() << " " << frame.width() << " x "
                                        << frame.height() << " below " << below.top();
