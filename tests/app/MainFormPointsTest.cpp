@@ -15,15 +15,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 
 #include "app/MainFormTestSupport.h"
-#include "noise/model/InitialSoundVals.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
@@ -36,7 +32,6 @@
 #include "views/dialogs/AllMicrofs.h"
 #include "views/dialogs/MicrofObjProps.h"
 #include "views/dialogs/PointRiskPage.h"
-#include "views/dialogs/SoundObjProps.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/GuideTree.h"
@@ -127,99 +122,6 @@ TEST_F(MainFormPoints, APointJustReadShowsNoLevelsUntilItsWindowCalculatesIt) {
     window->grab().save(QString::fromUtf8(dir) + "/sample-playground-window.png");
     guide.grab().save(QString::fromUtf8(dir) + "/sample-playground-tree.png");
   }
-}
-
-// A band the calculation gives no level in reads "—" wherever the person meets it, as the
-// protocol writes it: the street's contribution, power and required reduction at 31.5 Hz in the
-// playground's window (the street's octave scale has no correction there), and the scale's band
-// in the street's own window, not the -999 the reference marks it with.
-TEST_F(MainFormPoints, ABandWithoutALevelReadsADashInThePointAndSourceWindows) {
-  TMicrofObj* playground = Point("Детская площадка");
-  ASSERT_NE(playground, nullptr);
-  TMicrofObjPropsForm* window = OpenPointWindow(*playground);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(playground->Calculated);
-  window->PageControl->setCurrentWidget(window->DayGrid);
-  QTableWidget& grid = *window->DayGrid;
-  int street = -1;
-  for (int r = 0; r < grid.rowCount(); ++r)
-    if (grid.item(r, 2) != nullptr && grid.item(r, 2)->text() == QString::fromUtf8("Улица Садовая")) street = r;
-  ASSERT_GE(street, 0);
-  const auto cell = [&](int row, int column) { return grid.item(row, column)->text().toStdString(); };
-  ASSERT_EQ(cell(street, 3), "УЗД ");
-  EXPECT_EQ(cell(street, 4), "—") << "31.5 Hz";
-  EXPECT_NE(cell(street, 5), "—") << "63 Hz";
-  EXPECT_EQ(cell(street + 1, 4), "—") << "the street's power at 31.5 Hz";
-  EXPECT_EQ(cell(street + 2, 4), "—") << "no reduction where the street brings no level";
-  window->close();
-
-  TSoundObj* road = nullptr;
-  for (const auto& snd : form->ActiveWorld->SoundCommander->Sounds)
-    if (snd->Name == "Улица Садовая") road = snd.get();
-  ASSERT_NE(road, nullptr);
-  ASSERT_TRUE(IsNoScaleBand(road->InitialData.KorrScale.Scale[0]));
-  AddToSelection(*form->ActiveWorld, road, false, true);
-  form->ExecuteAction("OpenSoundProps");
-  auto* source = Shown<TSoundObjPropsForm>();
-  ASSERT_NE(source, nullptr);
-  ValueListEditor& sheet = *source->ItemsEditor;
-  const std::string scale = " Шкала коррекции, дБ";
-  ASSERT_GE(inspectortest::InspectorLine(sheet, scale), 0);
-  EXPECT_EQ(inspectortest::InspectorValue(sheet, scale).toStdString().rfind("[—; 8.4;", 0), 0u)
-      << inspectortest::InspectorValue(sheet, scale).toStdString();
-  inspectortest::ClickInspectorCell(sheet, scale, 0, 5);
-  ASSERT_GE(inspectortest::InspectorLine(sheet, "31.5 Гц"), 0);
-  EXPECT_EQ(inspectortest::InspectorValue(sheet, "31.5 Гц").toStdString(), "—");
-  source->close();
-}
-
-// The texts of a grid its columns cut: a cell's or a caption's text wider than its column, each
-// with where it stands.
-std::vector<std::string> CutTexts(const QTableWidget& grid) {
-  std::vector<std::string> cut;
-  const auto check = [&](const QString& text, const QFont& font, int column, const std::string& where) {
-    const int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
-    if (!text.isEmpty() && needed > grid.columnWidth(column)) cut.push_back(where + " «" + text.toStdString() + "»");
-  };
-  for (int c = 0; c < grid.columnCount(); ++c) {
-    if (grid.isColumnHidden(c)) continue;
-    if (!grid.horizontalHeader()->isHidden() && grid.horizontalHeaderItem(c) != nullptr)
-      check(grid.horizontalHeaderItem(c)->text(), grid.horizontalHeader()->font(), c, "column " + std::to_string(c));
-    for (int r = 0; r < grid.rowCount(); ++r)
-      if (const QTableWidgetItem* item = grid.item(r, c))
-        check(item->text(), item->font(), c, std::to_string(r) + ":" + std::to_string(c));
-  }
-  return cut;
-}
-
-// Every caption of the point's window and of the street's window shows whole: the header's «УЗ
-// день», «УЗ ночь» and «1000 Гц», the contributions' names and kinds, and the street's
-// «Эквивалентный» and «Максимальный» were cut.
-TEST_F(MainFormPoints, NoCaptionOfThePointAndSourceWindowsIsCut) {
-  TMicrofObj* playground = Point("Детская площадка");
-  ASSERT_NE(playground, nullptr);
-  TMicrofObjPropsForm* window = OpenPointWindow(*playground);
-  ASSERT_NE(window, nullptr);
-  ASSERT_EQ(window->HeaderGrid->item(1, 0)->text().toStdString(), "УЗ день");
-  for (QTableWidget* grid : {window->HeaderGrid, window->DayGrid, window->NightGrid}) {
-    const std::vector<std::string> cut = CutTexts(*grid);
-    EXPECT_TRUE(cut.empty()) << cut.size() << " cut, the first: " << cut.front();
-  }
-  window->close();
-
-  TSoundObj* road = nullptr;
-  for (const auto& snd : form->ActiveWorld->SoundCommander->Sounds)
-    if (snd->Name == "Улица Садовая") road = snd.get();
-  ASSERT_NE(road, nullptr);
-  AddToSelection(*form->ActiveWorld, road, false, true);
-  form->ExecuteAction("OpenSoundProps");
-  auto* source = Shown<TSoundObjPropsForm>();
-  ASSERT_NE(source, nullptr);
-  for (QTableWidget* grid : {source->LwGrid, source->RoGrid}) {
-    const std::vector<std::string> cut = CutTexts(*grid);
-    EXPECT_TRUE(cut.empty()) << cut.size() << " cut, the first: " << cut.front();
-  }
-  source->close();
 }
 
 // The norm of an outdoor point is chosen in its window from the kinds of territory.

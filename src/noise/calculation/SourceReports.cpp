@@ -120,8 +120,10 @@ int DeltaPosition(const std::string& caption) {
   return platform::Utf8Length(std::string_view(caption).substr(0, caption.find("DL"))) + 1;
 }
 
-// "Требуемое снижение днём/ночью, DLтреб, дБ" with the entry's required reduction by band.
-void WriteRequiredReductionRows(TExcelReport& report, const TSoundCalcResults& entry, int TimeTip) {
+// "Требуемое снижение днём/ночью, DLтреб, дБ" with the entry's required reduction by band, in the
+// bands where the levels just written for its source hold a level.
+void WriteRequiredReductionRows(TExcelReport& report, const TSoundCalcResults& entry, const TDayNightVals& levels,
+                                int TimeTip) {
   for (const bool day : {true, false}) {
     if (!Evaluates(TimeTip, day)) continue;
     const std::string caption = std::string("Требуемое снижение ") + PeriodWord(day) + ", DLтреб, дБ";
@@ -131,7 +133,7 @@ void WriteRequiredReductionRows(TExcelReport& report, const TSoundCalcResults& e
         .Text(1, caption)
         .Symbol(1, DeltaPosition(caption))
         .Text(kOriginColumn, kRequiredReductionOrigin)
-        .Bands(ReductionsWhereHeard(PeriodOf(entry.ReduceTerr, day).Okt, PeriodOf(entry.Lp, day).Okt), kLevelsPattern);
+        .Bands(ReductionsWhereHeard(PeriodOf(entry.ReduceTerr, day).Okt, PeriodOf(levels, day).Okt), kLevelsPattern);
   }
 }
 
@@ -187,7 +189,7 @@ bool SumCompanionSources(TMicrofObj& point, TCalcContext& context, platform::IPr
     if (entry.Snd == nullptr || entry.Snd->Disabled) continue;
     // The protocol shows each source whole: none is cut against the ones before it.
     const TDayNightVals levels = answers.OutdoorLevels(*entry.Snd, point, TDayNightVals{}, context);
-    if (!point.NoPrintLtreb) WriteRequiredReductionRows(report, entry, point.TimeTip);
+    if (!point.NoPrintLtreb) WriteRequiredReductionRows(report, entry, levels, point.TimeTip);
     sum.EnSum(levels, growMax);
     progress.SetPGVal(static_cast<int>(i));
     platform::ProcessMessages();

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -84,10 +83,7 @@ class QtCellPainter : public ICellPainter {
     painter_.save();
     painter_.setFont(font);
     painter_.setPen(QColor(style.Colour.Red, style.Colour.Green, style.Colour.Blue));
-    // A row grown for a long caption wraps its texts at their blanks.
-    const bool tall = rect.Bottom - rect.Top >= 2 * ValueListEditor::kDefaultRowHeight;
-    painter_.drawText(ToQRect(rect), Qt::AlignVCenter | Qt::AlignLeft | (tall ? Qt::TextWordWrap : Qt::TextSingleLine),
-                      Text(text));
+    painter_.drawText(ToQRect(rect), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Text(text));
     painter_.restore();
   }
   void DrawGlyph(TInspectorGlyph glyph, int x, int y) override { painter_.drawPixmap(x, y, Glyph(glyph)); }
@@ -318,12 +314,6 @@ TCellRect ValueListEditor::CellRect(int col, int row) const {
 }
 
 int ValueListEditor::TextWidth(const std::string& text) const { return fontMetrics().horizontalAdvance(Text(text)); }
-
-int ValueListEditor::CaptionWidth(const std::string& text) const {
-  QFont bold = font();
-  bold.setBold(true);
-  return QFontMetrics(bold).horizontalAdvance(Text(text));
-}
 
 // ---- Look --------------------------------------------------------------------------------------
 

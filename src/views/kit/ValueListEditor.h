@@ -71,7 +71,6 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   std::optional<TGridCell> CellAt(int x, int y) const override;
   TCellRect CellRect(int col, int row) const override;
   int TextWidth(const std::string& text) const override;
-  int CaptionWidth(const std::string& text) const override;
   void SetCursor(TEditorCursor cursor) override;
   TEditorCursor Cursor() const override { return cursor_; }
   void ShowHint(const std::string& text, int x, int y) override;

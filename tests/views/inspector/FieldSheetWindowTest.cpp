@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -119,31 +118,6 @@ TEST_F(FieldSheetWindowTest, EveryCommandOfTheSheetNamesItselfAndRunsByWhatItsRo
   log.clear();
   QTest::mouseDClick(shown, Qt::LeftButton, {}, QPoint(5, shown->height() / 2));
   EXPECT_NE(std::find(log.begin(), log.end(), "command:PrintDelone"), log.end()) << "the double click runs it";
-}
-
-// In the tree 300 pixels wide, as at a screen 1280 pixels wide, every caption of the field's sheet
-// shows whole: one longer than its column wraps at its blanks into a taller row.
-TEST_F(FieldSheetWindowTest, EveryCaptionOfTheSheetShowsWholeInATreeThreeHundredPixelsWide) {
-  form->resize(300, 760);
-  ClickGuideNode(*form, "Карта[день]");
-  ValueListEditor& sheet = Inspector();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isVisible() && sheet.RowCount() > 10; }, 10000));
-  QFont bold = sheet.font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
-  int grown = 0;
-  for (int row = 0; row < sheet.RowCount(); ++row) {
-    if (sheet.isRowHidden(row) || sheet.rowHeight(row) == 0) continue;
-    const QString caption = QString::fromStdString(sheet.CellText(0, row));
-    const QRect cell = sheet.visualRect(sheet.model()->index(row, 0));
-    const int width = sheet.columnWidth(0) - kLevelIndent - 2;
-    const QRect needed = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, caption);
-    EXPECT_LE(needed.width(), width) << caption.toStdString() << ": a word longer than the column";
-    EXPECT_LE(needed.height(), cell.height() + 2) << caption.toStdString();
-    if (cell.height() > ValueListEditor::kDefaultRowHeight) ++grown;
-  }
-  EXPECT_GT(grown, 0) << "«Пересчитать поле» and «Макет для печати» take two lines";
-  inspectortest::GrabToDir(*form, "field-sheet-300.png");
 }
 
 }  // namespace

@@ -624,6 +624,24 @@ TEST_F(TransportSheetTest, RowsFollowKindTrafficAndMethod) {
   }
 }
 
+// A band the correction scale holds no data for reads "—" on the sheet, on the group's line and
+// on the band's own row, never the reference's mark -999 or a 0 that reads as a correction.
+TEST_F(TransportSheetTest, AScaleBandWithoutDataReadsADash) {
+  TSoundObj* snd = Road(2, false, 0, true);
+  TOktavArray& scale = snd->InitialData.KorrScale.Scale;
+  scale[0] = kNoScaleBand;
+  scale[1] = 8.4;
+  scale[2] = 0;
+  engine.AddSoundPropsToProxy(snd);
+  const std::string group = " Шкала коррекции, дБ";
+  ASSERT_GE(editor.LineOf(group), 0);
+  EXPECT_EQ(editor.ValueOf(group).rfind("[—; 8.4; 0;", 0), 0u) << editor.ValueOf(group);
+  Expand(group);
+  EXPECT_EQ(editor.ValueOf("31.5 Гц"), "—");
+  EXPECT_EQ(editor.ValueOf("63 Гц"), "8.4");
+  EXPECT_EQ(editor.ValueOf("125 Гц"), "0") << "a correction of 0 dB is a value";
+}
+
 TEST_F(TransportSheetTest, PickListsComeFromTheReferenceListsAndFixedTables) {
   TSoundObj* snd = Road(0, true);
   engine.AddSoundPropsToProxy(snd);

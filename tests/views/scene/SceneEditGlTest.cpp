@@ -89,7 +89,7 @@ TEST_F(SceneEditWindowTest, ThreePointsOnTheReliefAndSpaceMakeARectangleAndCtrlZ
 }
 
 // The lengths measured along an outline leave the pointer's label and the status line once the
-// object is made from it (the pointer then rests on «Создать», outside the scene), and once an
+// outline is finished by the right click, once the object is made from it (the pointer then rests on «Создать», outside the scene), and once an
 // outline is thrown away with «Отмена».
 TEST_F(SceneEditWindowTest, TheMeasuredLengthsLeaveTheLabelAndTheStatusLineWithTheOutline) {
   auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
@@ -120,6 +120,8 @@ TEST_F(SceneEditWindowTest, TheMeasuredLengthsLeaveTheLabelAndTheStatusLineWithT
     ASSERT_TRUE(QTest::qWaitFor(measured, 60000)) << form->Tree.MouseHUDText->Text().Text;
     QTest::mouseClick(form->GLSceneViewer1, Qt::RightButton, {}, next);
     ASSERT_EQ(form->OperationState, St::osEnd);
+    // The outline is finished: its lengths leave at once, before the pointer moves again.
+    EXPECT_FALSE(measured()) << form->Tree.MouseHUDText->Text().Text;
   };
   drawRoad();
   const std::size_t bodies = world->WBodyes.size();

@@ -78,19 +78,10 @@ TEST_F(SceneEditOutlineTest, TwoPointsRunNoTestAndAClickOnAFinishedOutlineDiscar
   EXPECT_EQ(form->OperationState, St::osBegin);
 }
 
-// A finished distance is kept and its lengths leave the pointer's label at once, before the mouse
-// moves again.
 TEST_F(SceneEditOutlineTest, EveryFinishedDistanceIsKeptAndTheToolGoesOn) {
   Open();
   Draw(Op::wMeasureDistance, {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0)});
-  const auto label = [&] { return form->Tree.MouseHUDText->Text().Text; };
-  Move(At(MakeXYZ(5, 20, 0)));
-  form->GLSceneViewer1->repaint();
-  Move(At(MakeXYZ(5, 20, 0)));
-  ASSERT_NE(label().find("Общая длина"), std::string::npos) << label();
   ClickAt(MakeXYZ(5, 20, 0), Qt::RightButton);
-  EXPECT_EQ(label().find("Длина"), std::string::npos) << label();
-  EXPECT_EQ(label().find("Общая длина"), std::string::npos) << label();
   Draw(Op::wMeasureDistance, {MakeXYZ(1, 1, 0)});
   ClickAt(MakeXYZ(2, 2, 0), Qt::RightButton);
   ASSERT_EQ(world.Distances.size(), 2u);

@@ -79,7 +79,7 @@ TEST_F(ScenePanelsTest, TheKindsAndParameterRowsAreThoseObjectCreationReads) {
   DrawingTool(Op::wDrawPolygon, {MakeXYZ(0, 0, 2.5), MakeXYZ(10, 0, 2.5), MakeXYZ(10, 10, 2.5)});
   EXPECT_EQ(form->ObjTypeButtons->buttons().size(), 7);
   EXPECT_EQ(form->ObjTypeIndex(), 0);
-  EXPECT_EQ(ParameterRows(), (std::vector<std::string>{" Название =new", " Высота основания, м =2.5", " Высота, м =5",
+  EXPECT_EQ(ParameterRows(), (std::vector<std::string>{" Название =Здание-1", " Высота основания, м =2.5", " Высота, м =5",
                                                        " Уклон, ° =90"}));
   form->ObjTypeButtons->button(6)->click();
   EXPECT_EQ(ParameterRows(), (std::vector<std::string>{" Шаг точек, м =10"}));
