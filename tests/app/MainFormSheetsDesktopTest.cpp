@@ -315,7 +315,7 @@ TEST_F(MainFormSheetsDesktop, AQuestionIsAnsweredByAClickOnItsButton) {
   });
   EXPECT_FALSE(form->close()) << "«Отмена»: the program stays";
   ASSERT_EQ(asked.size(), 3u);
-  EXPECT_EQ(asked[2], QString::fromStdString(SaveChangesQuestion(world->Name)));
+  EXPECT_EQ(asked[2], QString::fromStdString(SaveChangesQuestion(world->Name, file)));
   EXPECT_EQ(form->ActiveWorld, world);
   EXPECT_FALSE(world->Saved);
   EXPECT_EQ(ReadText(file), written);
