@@ -313,6 +313,9 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
 }
 
 TGuideForm::~TGuideForm() {
+  // An edit left open in the sheet would be validated as the window closes in QWidget's
+  // destructor, after the tree and the sheet's rows it reaches are gone.
+  editor_->DropEditor();
   model_->OnRefilled = nullptr;
   model_->OnSelectionChanged = nullptr;
   underlay_->OnEmptied = nullptr;

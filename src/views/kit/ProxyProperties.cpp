@@ -240,10 +240,25 @@ void TProxyProperties::FillEditor() {
     if (row.RowIndex >= 0) Editor->SetValueText(row.RowIndex, row.Value);
   }
 
+  Editor->FitCaptionColumn(CaptionsWidth());
   const int lines = Editor->RowCount();
   Editor->SetTopRow(CurTopRow < lines - 1 ? CurTopRow : 0);
   if (rememberedRow >= 0 && rememberedRow < lines - 1) Editor->SetRow(rememberedRow);
   Editor->Invalidate();
+}
+
+int TProxyProperties::CaptionsWidth() const {
+  // The caption cell holds the row's indent, its text and its icons at the right, and a pixel of
+  // the grid's line on either side.
+  constexpr int kCaptionSlack = 4;
+  int widest = 0;
+  for (const auto& row : ProxyItems) {
+    if (row->RowIndex < 0 || !row->visible) continue;
+    const int width = row->Level * kLevelIndent + Editor->CaptionWidth(row->Key) +
+                      static_cast<int>(row->NameActions.size()) * kIconStep + kCaptionSlack;
+    widest = std::max(widest, width);
+  }
+  return widest;
 }
 
 std::vector<const void*> TProxyProperties::SheetObjects() const {

@@ -282,6 +282,8 @@ class TProxyProperties : public IPurgeListener {
   void DropRows();
   void ReleaseParkedRows();
   void FillEditor();
+  // The width the widest caption shown takes with its indent and icons.
+  int CaptionsWidth() const;
   void ForgetSheet();
   void Listen(TWorld* world);
 

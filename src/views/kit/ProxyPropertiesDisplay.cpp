@@ -101,7 +101,9 @@ void TProxyProperties::MouseMove(TShiftState Shift, int X, int Y) {
     }
     // A text cut by its column shows whole, followed by the row's own hint.
     const std::string text = Editor->CellText(cell->Col, cell->Row);
-    std::string hint = Editor->TextWidth(text) > Editor->ColWidth(cell->Col) ? text : std::string();
+    const int needed = cell->Col == 0 ? row->Level * kLevelIndent + Editor->CaptionWidth(text)
+                                      : kTextIndent + Editor->TextWidth(text);
+    std::string hint = needed > rect.Right - rect.Left ? text : std::string();
     if (!row->Hint.empty()) hint += (hint.empty() ? "" : "\n") + row->Hint;
     if (hint.empty())
       Editor->CancelHint();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr int kInitialCaptionWidth = 100;
+// A caption column widened for its captions leaves the value column at least this share (in
+// fifths) of the width.
+constexpr int kMostCaptionFifths = 3;
 
 QColor ToQColor(TColor colour) { return {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF}; }
 
@@ -83,7 +87,11 @@ class QtCellPainter : public ICellPainter {
     painter_.save();
     painter_.setFont(font);
     painter_.setPen(QColor(style.Colour.Red, style.Colour.Green, style.Colour.Blue));
-    painter_.drawText(ToQRect(rect), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Text(text));
+    // A text longer than its cell ends in «…», so that what is cut never reads as whole (a number
+    // cut after some of its digits); its hint shows it whole.
+    const QRect box = ToQRect(rect);
+    const QString shown = painter_.fontMetrics().elidedText(Text(text), Qt::ElideRight, box.width());
+    painter_.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
     painter_.restore();
   }
   void DrawGlyph(TInspectorGlyph glyph, int x, int y) override { painter_.drawPixmap(x, y, Glyph(glyph)); }
@@ -191,12 +199,20 @@ ValueListEditor::ValueListEditor(QWidget* parent) : QTableWidget(parent) {
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+  // Whatever sets the caption column's width but the fitting below (a window's setting, the
+  // splitter) is the width chosen for it.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+    if (section == 0 && !fittingCaptions_) chosenCaptionWidth_ = width;
+  });
+  chosenCaptionWidth_ = kInitialCaptionWidth;
   setColumnWidth(0, kInitialCaptionWidth);
 }
 
-ValueListEditor::~ValueListEditor() {
-  // The in-place editor goes first, forgotten before it is deleted: its box, losing the focus with
-  // its window, reports a choice, which must not reach a grid half destroyed.
+ValueListEditor::~ValueListEditor() { DropEditor(); }
+
+void ValueListEditor::DropEditor() {
+  // Forgotten before it is deleted: its box, losing the focus with its window, reports a choice,
+  // which must not reach a grid or a window half destroyed.
   QWidget* frame = std::exchange(frame_, nullptr);
   line_ = nullptr;
   combo_ = nullptr;
@@ -286,6 +302,8 @@ int ValueListEditor::VisibleRowCount() const { return viewport()->height() / kDe
 
 void ValueListEditor::SetColWidth(int col, int width) {
   width = std::max(width, 0);
+  // The engine sets the caption column only as the person drags its splitter.
+  if (col == 0) captionWidthByPerson_ = true;
   if (columnWidth(col) != width) setColumnWidth(col, width);
   PlaceEditor();
 }
@@ -314,6 +332,28 @@ TCellRect ValueListEditor::CellRect(int col, int row) const {
 }
 
 int ValueListEditor::TextWidth(const std::string& text) const { return fontMetrics().horizontalAdvance(Text(text)); }
+
+int ValueListEditor::CaptionWidth(const std::string& text) const {
+  QFont bold = font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(Text(text));
+}
+
+void ValueListEditor::FitCaptionColumn(int width) {
+  captionsNeed_ = width;
+  ApplyCaptionWidth();
+}
+
+void ValueListEditor::ApplyCaptionWidth() {
+  int width = chosenCaptionWidth_;
+  if (!captionWidthByPerson_)
+    width = std::max(width, std::min(captionsNeed_, viewport()->width() * kMostCaptionFifths / 5));
+  if (columnWidth(0) == width) return;
+  fittingCaptions_ = true;
+  setColumnWidth(0, width);
+  fittingCaptions_ = false;
+  PlaceEditor();
+}
 
 // ---- Look --------------------------------------------------------------------------------------
 
@@ -523,6 +563,7 @@ void ValueListEditor::scrollContentsBy(int dx, int dy) {
 
 void ValueListEditor::resizeEvent(QResizeEvent* event) {
   QTableWidget::resizeEvent(event);
+  ApplyCaptionWidth();
   PlaceEditor();
   viewport()->update();
 }

@@ -28,6 +28,9 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
 
   explicit ValueListEditor(QWidget* parent = nullptr);
   ~ValueListEditor() override;
+  // Takes the in-place editor away without validating what it holds: for a window that is being
+  // destroyed, whose handlers the edit would reach.
+  void DropEditor();
 
   // Makes this the engine's editor and sends it the editor's events.
   void Attach(TProxyProperties& engine);
@@ -71,6 +74,8 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   std::optional<TGridCell> CellAt(int x, int y) const override;
   TCellRect CellRect(int col, int row) const override;
   int TextWidth(const std::string& text) const override;
+  int CaptionWidth(const std::string& text) const override;
+  void FitCaptionColumn(int width) override;
   void SetCursor(TEditorCursor cursor) override;
   TEditorCursor Cursor() const override { return cursor_; }
   void ShowHint(const std::string& text, int x, int y) override;
@@ -119,6 +124,9 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   bool CanSelect(int row) const;
   // A row that only runs a command: its value ("-->") is read-only beside the ellipsis button.
   bool RunsItsCommand(int row) const;
+  // Sets the caption column to the width its window or the person chose, widened to the captions'
+  // need where the person has not chosen and the value column keeps most of the width.
+  void ApplyCaptionWidth();
 
   TProxyProperties* engine_ = nullptr;
   TValidateHandler validate_;
@@ -130,6 +138,12 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   int dropDownRows_ = 8;
   int engineCalls_ = 0;
   TEditorCursor cursor_ = TEditorCursor::Default;
+  // The caption column: the width chosen for it (by its window, or by the person at the splitter),
+  // the width its widest caption needs, and whether the person chose.
+  int chosenCaptionWidth_ = 0;
+  int captionsNeed_ = 0;
+  bool captionWidthByPerson_ = false;
+  bool fittingCaptions_ = false;
   QString hint_;
   // The in-place editor: its row, its frame and the widgets in it.
   int editorRow_ = -1;

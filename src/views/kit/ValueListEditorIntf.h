@@ -80,6 +80,11 @@ class IValueListEditor {
   virtual TCellRect CellRect(int col, int row) const = 0;
   // Width of a text in the editor's current font.
   virtual int TextWidth(const std::string& text) const = 0;
+  // Width of a caption as captions are drawn (bold).
+  virtual int CaptionWidth(const std::string& text) const = 0;
+  // The width the widest caption shown needs: the caption column widens to it as far as the value
+  // column keeps room, unless the person has set the column by its splitter.
+  virtual void FitCaptionColumn(int width) = 0;
 
   // ---- Look ----
   virtual void SetCursor(TEditorCursor cursor) = 0;

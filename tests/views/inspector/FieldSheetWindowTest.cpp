@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTest>
@@ -118,6 +120,74 @@ TEST_F(FieldSheetWindowTest, EveryCommandOfTheSheetNamesItselfAndRunsByWhatItsRo
   log.clear();
   QTest::mouseDClick(shown, Qt::LeftButton, {}, QPoint(5, shown->height() / 2));
   EXPECT_NE(std::find(log.begin(), log.end(), "command:PrintDelone"), log.end()) << "the double click runs it";
+}
+
+// In the tree at the program's own widths (300 pixels, captions 130), as at a screen 1280 pixels
+// wide, every caption of the field's sheet shows whole on its line: the caption column widens to
+// its widest caption, and the values keep most of the width. A column the person set by its
+// splitter stays as set when the sheet is filled again.
+TEST_F(FieldSheetWindowTest, EveryCaptionOfTheSheetShowsWholeInATreeThreeHundredPixelsWide) {
+  form = inspectortest::ShowGuideForm(world, scene.get(), 300, 130, QSize(300, 760));
+  ClickGuideNode(*form, "Карта[день]");
+  ValueListEditor& sheet = Inspector();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isVisible() && sheet.RowCount() > 10; }, 60000));
+  QFont bold = sheet.font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  // Captions longer than the column may take (three fifths of the sheet) end in «…» and show whole
+  // in their hint.
+  const int most = sheet.viewport()->width() * 3 / 5;
+  std::vector<std::string> seen;
+  int longRow = -1;
+  for (int row = 0; row < sheet.RowCount(); ++row) {
+    if (sheet.isRowHidden(row) || sheet.rowHeight(row) == 0) continue;
+    const std::string caption = sheet.CellText(0, row);
+    seen.push_back(caption);
+    const int needed = kLevelIndent + metrics.horizontalAdvance(QString::fromStdString(caption)) + 2;
+    if (needed > most + 2) {
+      longRow = row;
+      continue;
+    }
+    EXPECT_LE(needed, sheet.columnWidth(0)) << caption << " is cut at a caption column of " << sheet.columnWidth(0);
+  }
+  for (const char* caption : {"Пересчитать поле", "Макет для печати"})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), caption), seen.end()) << caption;
+  EXPECT_LE(sheet.columnWidth(0), most) << "the values keep two fifths of the sheet";
+  inspectortest::GrabToDir(*form, "field-sheet-300.png");
+  ASSERT_GE(longRow, 0) << "«Длительность последнего расчёта» is longer than three fifths of the sheet";
+  const QPoint onLong = sheet.visualRect(sheet.model()->index(longRow, 0)).center();
+  QTest::mouseMove(sheet.viewport(), onLong);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text().startsWith(QString::fromStdString(sheet.CellText(0, longRow))); }, 60000))
+      << "the hint shows a cut caption whole: " << QToolTip::text().toStdString();
+
+  // The person drags the splitter to the left: the column stays there when the sheet is shown again.
+  const int narrower = sheet.columnWidth(0) - 40;
+  const int y = sheet.visualRect(sheet.model()->index(1, 0)).center().y();
+  QTest::mouseMove(sheet.viewport(), QPoint(sheet.columnWidth(0) - 1, y));
+  QTest::mousePress(sheet.viewport(), Qt::LeftButton, {}, QPoint(sheet.columnWidth(0) - 1, y));
+  QMouseEvent drag(QEvent::MouseMove, QPointF(narrower, y), sheet.viewport()->mapToGlobal(QPointF(narrower, y)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(sheet.viewport(), &drag);
+  QTest::mouseRelease(sheet.viewport(), Qt::LeftButton, {}, QPoint(narrower, y));
+  ASSERT_EQ(sheet.columnWidth(0), narrower) << "the splitter follows the mouse";
+  ClickGuideNode(*form, "ночь");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.RowCount() > 10; }, 60000));
+  EXPECT_EQ(sheet.columnWidth(0), narrower) << "the person's width is kept";
+}
+
+// A name typed into the sheet and left open when the tree window goes away is not carried out
+// into a tree already destroyed: the window closes without a fault and the field keeps its name.
+TEST_F(FieldSheetWindowTest, AnEditLeftOpenWhenTheWindowGoesIsDroppedWithoutAFault) {
+  ClickGuideNode(*form, "Карта[день]");
+  ValueListEditor& sheet = Inspector();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.RowCount() > 10; }, 60000));
+  ClickInspectorCell(sheet, "Название", 1, 4);
+  QLineEdit* line = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (line = sheet.findChild<QLineEdit*>()) != nullptr && line->isVisible(); }, 60000))
+      << "the value's editor opens";
+  TypeKeys(line, "Другая");
+  form.reset();
+  EXPECT_EQ(field->Name, "Карта");
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ class FakeEditor : public IValueListEditor {
   int Widths[2] = {100, 200};
   std::deque<std::optional<TColor>> ColourAnswers;
   std::map<int, int> RowHeights;
+  // What the last fill asked of the caption column.
+  int CaptionsNeed = 0;
 
   void ClearLines() override {
     log_.push_back("refill");
@@ -103,6 +105,8 @@ class FakeEditor : public IValueListEditor {
     return {left, top, left + Widths[col], top + kRowHeight};
   }
   int TextWidth(const std::string& text) const override { return static_cast<int>(text.size()) * 7; }
+  int CaptionWidth(const std::string& text) const override { return static_cast<int>(text.size()) * 8; }
+  void FitCaptionColumn(int width) override { CaptionsNeed = width; }
   void SetCursor(TEditorCursor cursor) override { cursor_ = cursor; }
   TEditorCursor Cursor() const override { return cursor_; }
   void ShowHint(const std::string& text, int, int) override { hint_ = text; }
