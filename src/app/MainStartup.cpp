@@ -107,7 +107,7 @@ void TMainForm::WriteIni() {
   // manager adds, as the next start places it.
   if (guide_ != nullptr) {
     Settings.GuideFormWidth = guide_->width();
-    Settings.GuideColWidth = guide_->ValueListEditor1()->columnWidth(0);
+    Settings.GuideColWidth = guide_->ValueListEditor1()->ChosenCaptionWidth();
   }
   try {
     Settings.WriteIni(Folders.SettingsDir);

@@ -31,6 +31,9 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   // Takes the in-place editor away without validating what it holds: for a window that is being
   // destroyed, whose handlers the edit would reach.
   void DropEditor();
+  // The caption column's width as its window or the person chose it, before any widening for the
+  // captions of the sheet shown: what the settings keep.
+  int ChosenCaptionWidth() const { return chosenCaptionWidth_; }
 
   // Makes this the engine's editor and sends it the editor's events.
   void Attach(TProxyProperties& engine);

@@ -82,6 +82,34 @@ bool Watched(const QWidget& window) {
 
 }  // namespace
 
+// How often and how long the windows still unframed are looked at again: long enough for a window
+// manager on a loaded machine.
+constexpr int kLookAgainMs = 100;
+constexpr int kLooksAfterShowing = 300;
+
+TKeepOnScreenFilter::TKeepOnScreenFilter(QObject* parent, const QWidget* strip) : QObject(parent), strip_(strip) {
+  lookAgain_.setInterval(kLookAgainMs);
+  connect(&lookAgain_, &QTimer::timeout, this, [this] { LookAgainAtUnframed(); });
+}
+
+void TKeepOnScreenFilter::LookAgainAtUnframed() {
+  for (auto it = unframed_.begin(); it != unframed_.end();) {
+    QWidget* window = *it;
+    if (window == nullptr || !window->isVisible()) {
+      it = unframed_.erase(it);
+    } else if (Framed(*window)) {
+      it = unframed_.erase(it);
+      Keep(*window);
+    } else {
+      ++it;
+    }
+  }
+  if (unframed_.empty() || --looksLeft_ <= 0) {
+    lookAgain_.stop();
+    if (looksLeft_ <= 0) unframed_.clear();
+  }
+}
+
 void TKeepOnScreenFilter::Keep(QWidget& window) const {
   const bool belowStrip = strip_ != nullptr && &window != strip_ && strip_->isVisible();
   KeepInArea(window, belowStrip ? AreaBelow(*strip_) : ScreenArea(window));
@@ -108,7 +136,11 @@ bool TKeepOnScreenFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* window = static_cast<QWidget*>(watched);
     if (Watched(*window)) {
       Keep(*window);
-      if (!Framed(*window)) unframed_.emplace_back(window);
+      if (!Framed(*window)) {
+        unframed_.emplace_back(window);
+        looksLeft_ = kLooksAfterShowing;
+        if (!lookAgain_.isActive()) lookAgain_.start();
+      }
     }
   } else if (!unframed_.empty()) {
     // The window manager frames a window as it maps it: the window is exposed or moved then.

@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QRect>
 #include <QWidget>
 #include <vector>
@@ -43,8 +44,7 @@ void KeepOnScreen(QWidget& window);
 // window manager gives (its title bar above the contents) is known only then.
 class TKeepOnScreenFilter : public QObject {
  public:
-  explicit TKeepOnScreenFilter(QObject* parent = nullptr, const QWidget* strip = nullptr)
-      : QObject(parent), strip_(strip) {}
+  explicit TKeepOnScreenFilter(QObject* parent = nullptr, const QWidget* strip = nullptr);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,9 +53,14 @@ class TKeepOnScreenFilter : public QObject {
   void Keep(QWidget& window) const;
   // The window shown unframed whose platform window this is, kept again now that it is framed.
   void KeepOnceFramed(const QWindow* shown);
+  // Looks again at every window still unframed: a window manager may tell a window's frame after
+  // the window was exposed and moved, with no event of its own.
+  void LookAgainAtUnframed();
 
   const QWidget* strip_;
   std::vector<QPointer<QWidget>> unframed_;
+  QTimer lookAgain_;
+  int looksLeft_ = 0;
 };
 
 }  // namespace windowplacement

@@ -111,7 +111,9 @@ TEST_F(GuideFormTest, TheDistrictFillsTheTreeUnderItsFolders) {
   EXPECT_EQ(form->PageControl1()->tabText(0), "Объекты");
   EXPECT_EQ(form->PageControl1()->tabText(1), "Топооснова");
   EXPECT_EQ(form->ValueListEditor1()->horizontalHeaderItem(0)->text(), "Наименование");
-  EXPECT_EQ(form->ValueListEditor1()->columnWidth(0), 130);
+  // The setting's width, widened for the sheet's captions where they need it.
+  EXPECT_EQ(form->ValueListEditor1()->ChosenCaptionWidth(), 130);
+  EXPECT_GE(form->ValueListEditor1()->columnWidth(0), 130);
   Grab("guide-form.png");
 }
 
