@@ -97,10 +97,13 @@ void TKeepOnScreenFilter::LookAgainAtUnframed() {
     QWidget* window = *it;
     if (window == nullptr || !window->isVisible()) {
       it = unframed_.erase(it);
-    } else if (Framed(*window)) {
+    } else if (Framed(*window) && AreaOf(*window).contains(FrameOf(*window))) {
+      // Framed and in place: from now on the window stands where the person moves it.
       it = unframed_.erase(it);
-      Keep(*window);
     } else {
+      // A window framed but not in place was moved before the window system knew its frame: the
+      // move placed its contents where its frame should stand.
+      if (Framed(*window)) Keep(*window);
       ++it;
     }
   }
@@ -110,10 +113,12 @@ void TKeepOnScreenFilter::LookAgainAtUnframed() {
   }
 }
 
-void TKeepOnScreenFilter::Keep(QWidget& window) const {
+QRect TKeepOnScreenFilter::AreaOf(const QWidget& window) const {
   const bool belowStrip = strip_ != nullptr && &window != strip_ && strip_->isVisible();
-  KeepInArea(window, belowStrip ? AreaBelow(*strip_) : ScreenArea(window));
+  return belowStrip ? AreaBelow(*strip_) : ScreenArea(window);
 }
+
+void TKeepOnScreenFilter::Keep(QWidget& window) const { KeepInArea(window, AreaOf(window)); }
 
 void TKeepOnScreenFilter::KeepOnceFramed(const QWindow* shown) {
   for (auto it = unframed_.begin(); it != unframed_.end();) {
@@ -126,8 +131,8 @@ void TKeepOnScreenFilter::KeepOnceFramed(const QWindow* shown) {
       ++it;
       continue;
     }
-    it = unframed_.erase(it);
     Keep(*window);
+    ++it;
   }
 }
 

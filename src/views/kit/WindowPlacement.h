@@ -50,6 +50,8 @@ class TKeepOnScreenFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Where the window belongs: below the strip, or on its screen.
+  QRect AreaOf(const QWidget& window) const;
   void Keep(QWidget& window) const;
   // The window shown unframed whose platform window this is, kept again now that it is framed.
   void KeepOnceFramed(const QWindow* shown);
