@@ -5,7 +5,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 
 namespace windowplacement {
@@ -67,92 +66,15 @@ void KeepInArea(QWidget& window, const QRect& area) {
   PlaceFrame(window, QRect(left, top, width, height));
 }
 
-namespace {
-
-// Whether the window manager has framed the window: its frame is known.
-bool Framed(const QWidget& window) {
-  return window.frameGeometry() != window.geometry();
-}
-
-bool Watched(const QWidget& window) {
-  const Qt::WindowType type = window.windowType();
-  return window.isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
-         type != Qt::Desktop;
-}
-
-}  // namespace
-
-// How often and how long the windows still unframed are looked at again: long enough for a window
-// manager on a loaded machine.
-constexpr int kLookAgainMs = 100;
-constexpr int kLooksAfterShowing = 300;
-
-TKeepOnScreenFilter::TKeepOnScreenFilter(QObject* parent, const QWidget* strip) : QObject(parent), strip_(strip) {
-  lookAgain_.setInterval(kLookAgainMs);
-  connect(&lookAgain_, &QTimer::timeout, this, [this] { LookAgainAtUnframed(); });
-}
-
-void TKeepOnScreenFilter::LookAgainAtUnframed() {
-  for (auto it = unframed_.begin(); it != unframed_.end();) {
-    QWidget* window = *it;
-    if (window == nullptr || !window->isVisible()) {
-      it = unframed_.erase(it);
-    } else if (Framed(*window) && AreaOf(*window).contains(FrameOf(*window))) {
-      // Framed and in place: from now on the window stands where the person moves it.
-      it = unframed_.erase(it);
-    } else {
-      // A window framed but not in place was moved before the window system knew its frame: the
-      // move placed its contents where its frame should stand.
-      if (Framed(*window)) Keep(*window);
-      ++it;
-    }
-  }
-  if (unframed_.empty() || --looksLeft_ <= 0) {
-    lookAgain_.stop();
-    if (looksLeft_ <= 0) unframed_.clear();
-  }
-}
-
-QRect TKeepOnScreenFilter::AreaOf(const QWidget& window) const {
-  const bool belowStrip = strip_ != nullptr && &window != strip_ && strip_->isVisible();
-  return belowStrip ? AreaBelow(*strip_) : ScreenArea(window);
-}
-
-void TKeepOnScreenFilter::Keep(QWidget& window) const { KeepInArea(window, AreaOf(window)); }
-
-void TKeepOnScreenFilter::KeepOnceFramed(const QWindow* shown) {
-  for (auto it = unframed_.begin(); it != unframed_.end();) {
-    QWidget* window = *it;
-    if (window == nullptr || !window->isVisible()) {
-      it = unframed_.erase(it);
-      continue;
-    }
-    if (window->windowHandle() != shown || !Framed(*window)) {
-      ++it;
-      continue;
-    }
-    Keep(*window);
-    ++it;
-  }
-}
-
 bool TKeepOnScreenFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched->isWidgetType()) {
     auto* window = static_cast<QWidget*>(watched);
-    if (Watched(*window)) {
-      Keep(*window);
-      if (!Framed(*window)) {
-        unframed_.emplace_back(window);
-        looksLeft_ = kLooksAfterShowing;
-        if (!lookAgain_.isActive()) lookAgain_.start();
-      }
+    const Qt::WindowType type = window->windowType();
+    if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+        type != Qt::Desktop) {
+      const bool belowStrip = strip_ != nullptr && window != strip_ && strip_->isVisible();
+      KeepInArea(*window, belowStrip ? AreaBelow(*strip_) : ScreenArea(*window));
     }
-  } else if (!unframed_.empty()) {
-    // The window manager frames a window as it maps it: the window is exposed or moved then.
-    if (event->type() == QEvent::Expose && watched->isWindowType())
-      KeepOnceFramed(static_cast<QWindow*>(watched));
-    else if (event->type() == QEvent::Move && watched->isWidgetType())
-      KeepOnceFramed(static_cast<QWidget*>(watched)->windowHandle());
   }
   return QObject::eventFilter(watched, event);
 }

@@ -10,13 +10,9 @@
 
 #include <QMargins>
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <QRect>
-#include <QWidget>
-#include <vector>
 
-class QWindow;
+class QWidget;
 
 namespace windowplacement {
 
@@ -39,30 +35,17 @@ void KeepOnScreen(QWidget& window);
 // Keeps every top-level window it watches inside the work area as it is shown: the screen's area
 // below the strip while the strip shows (the strip itself on its screen), so that no window opens
 // over the strip's menus or with its title bar out of reach. Installed on the application, it
-// watches them all (menus, tool tips and the splash excepted). A window shown before the window
-// manager framed it is kept in the area once more when it is first exposed framed: the frame a
-// window manager gives (its title bar above the contents) is known only then.
+// watches them all (menus, tool tips and the splash excepted).
 class TKeepOnScreenFilter : public QObject {
  public:
-  explicit TKeepOnScreenFilter(QObject* parent = nullptr, const QWidget* strip = nullptr);
+  explicit TKeepOnScreenFilter(QObject* parent = nullptr, const QWidget* strip = nullptr)
+      : QObject(parent), strip_(strip) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Where the window belongs: below the strip, or on its screen.
-  QRect AreaOf(const QWidget& window) const;
-  void Keep(QWidget& window) const;
-  // The window shown unframed whose platform window this is, kept again now that it is framed.
-  void KeepOnceFramed(const QWindow* shown);
-  // Looks again at every window still unframed: a window manager may tell a window's frame after
-  // the window was exposed and moved, with no event of its own.
-  void LookAgainAtUnframed();
-
   const QWidget* strip_;
-  std::vector<QPointer<QWidget>> unframed_;
-  QTimer lookAgain_;
-  int looksLeft_ = 0;
 };
 
 }  // namespace windowplacement
