@@ -87,13 +87,13 @@ class FieldCalcTest : public ::testing::Test {
     TSoundCommander& c = *world.SoundCommander;
     c.SoundParams.UseFon = false;
     c.SoundPower = [](TInitialSoundVals&, bool) { return BandLevels(90, 80); };
-    answers.Point.Estimate = [](const TSoundObj& snd, const TXYZ&, TCalcContext& ctx) {
+    answers.Estimate = [](const TSoundObj& snd, const TXYZ&, TCalcContext& ctx) {
       TSoundCalcState& state = ctx.State(snd);
       state.DistToTarget = 10;
       state.LpDayToTarget = 100;
       state.LpNightToTarget = 100;
     };
-    answers.Point.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals&, TCalcContext& ctx) {
+    answers.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals&, TCalcContext& ctx) {
       ++outdoorCalls;
       {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -116,7 +116,7 @@ class FieldCalcTest : public ::testing::Test {
       ++constants[&room];
       return TOktavArray{};
     };
-    answers.Point.RoomLevels = [this](const TSoundObj&, const TMicrofObj&, TCalcContext&) {
+    answers.RoomLevels = [this](const TSoundObj&, const TMicrofObj&, TCalcContext&) {
       ++roomCalls;
       return BandLevels(70, 60);
     };
@@ -154,7 +154,7 @@ class FieldCalcTest : public ::testing::Test {
 
   TWorld world;
   // What the runs of the test ask of the room acoustics and the propagation.
-  TNoiseFieldAnswers answers;
+  TPointAnswers answers;
   platform::ScriptedUserInteraction* person = nullptr;
   SavingRecorder* main = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> uiScope;

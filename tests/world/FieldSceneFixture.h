@@ -65,8 +65,6 @@ struct TFieldScene {
       lw.Day.isempty = lw.Night.isempty = false;
       return lw;
     };
-    commander.RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {};
-    commander.RoomServices.PlusAirToSoundRoomsLw = [](TSoundCommander&) {};
     TSoundCalcParams& params = commander.SoundParams;
     params.UseReflection = true;
     params.ReflectionDepth = 1;

@@ -30,7 +30,7 @@ TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool Reca
 }
 
 TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback,
-                                   const TNoiseFieldAnswers& answers) {
+                                   const TPointAnswers& answers) {
   switch (dl == nullptr ? -1 : dl->DataFieldType) {
     case kFieldNoise:
     case kFieldNoiseInRoom:
@@ -108,7 +108,7 @@ TDelone* AddRoomDelone(TWorld& world, TRoom* Room, double height, double step, I
 }
 
 void RecalcDeloneGroup(TDeloneGroup& group, bool needSave, IFieldRunFeedback& feedback,
-                       const TNoiseFieldAnswers& answers) {
+                       const TPointAnswers& answers) {
   const std::vector<TDeloneGroup*> subs = group.SubGroups();
   for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub)
     RecalcDeloneGroup(**sub, needSave, feedback, answers);

@@ -24,7 +24,7 @@ TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool Reca
 // The recalculation of a field by its own kind; nothing for another kind. A noise field's run
 // asks the answers given.
 TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback,
-                                   const TNoiseFieldAnswers& answers = DirectFieldAnswers());
+                                   const TPointAnswers& answers = DirectAnswers());
 
 // The first run of a field built with a step given by its maker (no build options): calculated
 // over its nodes, marked for saving, the fields redrawn.
@@ -50,4 +50,4 @@ TDelone* AddRoomDelone(TWorld& world, TRoom* Room, double height, double step, I
 // come first, last to first, then the group's own fields, last to first. The command asks
 // kResaveGroupFieldsQuestion (world/fields/DeloneGroup.h) first for needSave.
 void RecalcDeloneGroup(TDeloneGroup& group, bool needSave, IFieldRunFeedback& feedback,
-                       const TNoiseFieldAnswers& answers = DirectFieldAnswers());
+                       const TPointAnswers& answers = DirectAnswers());

@@ -78,7 +78,7 @@ struct TFailedNodes {
 class TNoiseFieldCalculator : public TFieldNodeCalculator {
  public:
   TNoiseFieldCalculator(TWorld& world, TDelone& dl, const std::vector<TNode*>& nodes,
-                        const TNoiseFieldAnswers& answers)
+                        const TPointAnswers& answers)
       : world_(world), answers_(answers) {
     run_.InitCalcParams(FieldSoundParams(dl));
     run_.SetSharedPreparationDone(true);
@@ -91,7 +91,7 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
       // The preparation's boundary for a room: the nodes in a room whose constant failed fail one
       // by one with its reason, stay uncalculated and are told after the run.
       try {
-        answers.RoomConstant(commander, *room);
+        answers.AskRoomConstant(commander, *room);
         roomFailures_[room].clear();
       } catch (...) {
         roomFailures_[room] = "акустическая постоянная помещения «" + room->Name +
@@ -141,9 +141,9 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
         point_->CalcFailed = false;
         point_->FillSoundsForCalc(ctx);
         if (room != nullptr)
-          SumPointInRoom(*point_, ctx, false, calc_.answers_.Point);
+          SumPointInRoom(*point_, ctx, false, calc_.answers_);
         else
-          SumPointOutdoors(*point_, ctx, false, calc_.answers_.Point);
+          SumPointOutdoors(*point_, ctx, false, calc_.answers_);
       }
       messages = ctx.Messages();
       if (!ctx.FailedContributions().empty()) {
@@ -162,7 +162,7 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
   };
 
   TWorld& world_;
-  const TNoiseFieldAnswers& answers_;
+  const TPointAnswers& answers_;
   TCalcContext run_{nullptr};
   std::unordered_map<const TNode*, TRoom*> rooms_;
   // Why each room holding nodes did not get its acoustic constant; empty for a room that did.
@@ -203,14 +203,14 @@ TFieldRunOutcome FailedRun(TWorld& world, TDelone* dl, double start, const TCont
 }
 
 void PrepareFieldNoiseRun(TWorld& world, TDelone& dl, bool renewComposites,
-                          const TNoiseFieldAnswers& answers) {
+                          const TPointAnswers& answers) {
   TSoundCommander& commander = *world.SoundCommander;
   // A world without a relief has nothing to show here.
   if (world.Relief != nullptr && !world.Relief->Visible) world.Relief->Visible = true;
   if (renewComposites)
     for (const auto& snd : commander.Sounds) snd->RecalcComplexSoundGeometry();
-  answers.PrepareRooms(commander);
-  answers.AddOutdoorSoundToRooms(commander);
+  answers.AskPrepareRooms(commander);
+  answers.AskAddOutdoorSoundToRooms(commander);
   commander.PrepareCalculation();
   dl.PrepareNodesToWorld();
   dl.CompactLists();
@@ -219,7 +219,7 @@ void PrepareFieldNoiseRun(TWorld& world, TDelone& dl, bool renewComposites,
 }  // namespace
 
 TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IFieldRunFeedback& feedback,
-                                  const TNoiseFieldAnswers& answers) {
+                                  const TPointAnswers& answers) {
   if (dl == nullptr || world.SoundCommander == nullptr) return {.Field = dl};
   const double start = FieldClockNow(world);
   TContributionFailures failures;
@@ -248,7 +248,7 @@ TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IF
 }
 
 TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback,
-                                    const TNoiseFieldAnswers& answers) {
+                                    const TPointAnswers& answers) {
   if (dl == nullptr || world.SoundCommander == nullptr) return {.Field = dl};
   const double start = FieldClockNow(world);
   TContributionFailures failures;
@@ -284,12 +284,4 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedbac
   if (dl != world.ActiveDelone) return {.End = TFieldCalcEnd::Finished, .Field = dl};
   RefreshDelone(world);
   return {.End = TFieldCalcEnd::Finished, .Save = TFieldRunSave::ResaveField, .Field = dl};
-}
-
-const TNoiseFieldAnswers& DirectFieldAnswers() {
-  static const TNoiseFieldAnswers answers{.PrepareRooms = GlobalInitSoundRooms,
-                                          .AddOutdoorSoundToRooms = PlusAirToSoundRoomsLw,
-                                          .RoomConstant = CalcBpom,
-                                          .Point = DirectAnswers()};
-  return answers;
 }

@@ -8,34 +8,24 @@
 // it.
 
 #include "noise/calculation/PointCalculation.h"
-#include "noise/model/RoomServicesHook.h"
 #include "world/fields/FieldCalc.h"
 
 class TWorld;
 class TDelone;
 
-// What a noise field's run asks of the room acoustics and the propagation: before the nodes, the
-// composite sources and room levels rebuilt, the outdoor sound entering the rooms added and the
-// acoustic constant of each room holding nodes; at each node, what the point's summation asks for
-// each source. Never installed anywhere: the run takes it as an argument.
-struct TNoiseFieldAnswers {
-  TCommanderRoomsHook PrepareRooms;
-  TCommanderRoomsHook AddOutdoorSoundToRooms;
-  TRoomConstantHook RoomConstant;
-  TPointAnswers Point;
-};
-
-// The room acoustics' and the propagation's own answers.
-const TNoiseFieldAnswers& DirectFieldAnswers();
+// A run asks the room acoustics and the propagation what a point's calculation asks
+// (TPointAnswers): before the nodes, the composite sources and room levels rebuilt, the outdoor
+// sound entering the rooms added and the acoustic constant of each room holding nodes; at each
+// node, what the point's summation asks for each source. The `answers` are a test's.
 
 // The noise calculation of a field: every node with RecalcAll, else the uncalculated ones. A
 // calculation asks nothing when it ends: its outcome tells the command that started it whether
 // to offer saving (only a whole run with RecalcAll does). A failure of the run is told and ends
 // it (Failed).
 TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IFieldRunFeedback& feedback,
-                                  const TNoiseFieldAnswers& answers = DirectFieldAnswers());
+                                  const TPointAnswers& answers = DirectAnswers());
 // Resumes an interrupted noise calculation (asking whether to, as the nodes left tell) or starts
 // it again, with the field's own parameters; the active field is recoloured and redrawn after and
 // offered for saving to its own file.
 TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback,
-                                    const TNoiseFieldAnswers& answers = DirectFieldAnswers());
+                                    const TPointAnswers& answers = DirectAnswers());

@@ -2,45 +2,69 @@
 // The calculation at a calculation point, as the commands and the group runs start it: the
 // point's own values, the rooms prepared, the sources collected, the summation over what the
 // propagation (outdoors) or the room acoustics (in the point's room) answer for each source, then
-// the protected room, the reductions and the orders. The propagation and the room acoustics are
-// called directly; a test hands a record of answers of its own instead. The calculation tells
-// nothing itself: a point calculated alone hands its messages to the command's teller.
+// the protected room, the reductions and the orders; and a composite source's companion point,
+// which the rooms' preparation calculates for the source's power. The propagation and the room
+// acoustics are called directly; a test hands a record of answers of its own instead. The
+// calculation tells nothing itself: a point calculated alone hands its messages to the command's
+// teller.
 
 #include <exception>
 #include <functional>
 #include <string>
 
-#include "noise/model/PropagationServices.h"
-#include "noise/model/RoomServicesHook.h"
-#include "noise/propagation/PropagationEntry.h"
-#include "noise/propagation/QuickEstimate.h"
-#include "noise/rooms/IndoorPropagation.h"
-#include "noise/rooms/RoomConstantSnip.h"
-#include "noise/rooms/RoomPreparation.h"
+#include "core/GeometryTypes.h"
+#include "noise/model/SoundValues.h"
 
 class TMicrofObj;
 class TCalcContext;
 class TContributionFailures;
+class TRoom;
+class TSoundCommander;
+class TSoundObj;
 
 // Shows one message of a calculation to the person; the command that started it gives it.
 using TCalculationTell = std::function<void(const std::string& message)>;
 
-// What the calculation asks for a point: the distance and quick estimates of each source
-// (GetLossToTarget of the propagation), the levels outdoors (AirReduce), the levels in the
-// point's room (RoomReduce of the room acoustics), and the rooms' preparation before a point
-// calculated alone (GlobalInitSoundRooms, PlusAirToSoundRoomsLw, CalcBpom). Each starts as the
-// direct call; a test replaces the ones it fakes. Never installed anywhere: the calculation takes
-// it as an argument.
+// The day and night levels one source gives at a point outdoors, cut against SumSoFar, the
+// levels summed at the point before it (AirReduce).
+using TAirReduceHook = std::function<TDayNightVals(const TSoundObj& Snd, const TMicrofObj& Mic,
+                                                   const TDayNightVals& SumSoFar, TCalcContext& Context)>;
+// The distance and quick estimates of a source at a target, into the context's record of the
+// source (GetLossToTarget).
+using TLossToTargetHook = std::function<void(const TSoundObj& Snd, const TXYZ& Target, TCalcContext& Context)>;
+// The day and night levels a source of a room gives at a point of that room (RoomReduce).
+using TRoomLevelHook = std::function<TDayNightVals(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx)>;
+// An operation on the whole commander: the rooms' preparation (GlobalInitSoundRooms,
+// PlusAirToSoundRoomsLw).
+using TCommanderRoomsHook = std::function<void(TSoundCommander& commander)>;
+// A room's acoustic constant (CalcBpom).
+using TRoomConstantHook = std::function<TOktavArray(TSoundCommander& commander, TRoom& room)>;
+
+// What a calculation of points or field nodes asks: the distance and quick estimates of each
+// source (GetLossToTarget of the propagation), the levels outdoors (AirReduce), the levels in the
+// point's room (RoomReduce of the room acoustics), and the rooms' preparation before the points
+// (GlobalInitSoundRooms, PlusAirToSoundRoomsLw, CalcBpom). A test's seam: each member a test
+// leaves empty is the direct call, and the program hands none, so every call of a calculation is
+// a call of the propagation or the room acoustics themselves.
 struct TPointAnswers {
-  TLossToTargetHook Estimate = GetLossToTarget;
-  TAirReduceHook OutdoorLevels = AirReduce;
-  TRoomLevelHook RoomLevels = RoomReduce;
-  TCommanderRoomsHook PrepareRooms = GlobalInitSoundRooms;
-  TCommanderRoomsHook AddOutdoorSoundToRooms = PlusAirToSoundRoomsLw;
-  TRoomConstantHook RoomConstant = CalcBpom;
+  TLossToTargetHook Estimate;
+  TAirReduceHook OutdoorLevels;
+  TRoomLevelHook RoomLevels;
+  TCommanderRoomsHook PrepareRooms;
+  TCommanderRoomsHook AddOutdoorSoundToRooms;
+  TRoomConstantHook RoomConstant;
+
+  // Each asks the test's answer when it gave one, else calls the propagation or the rooms.
+  void AskEstimate(const TSoundObj& snd, const TXYZ& target, TCalcContext& ctx) const;
+  TDayNightVals AskOutdoorLevels(const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sumSoFar,
+                                 TCalcContext& ctx) const;
+  TDayNightVals AskRoomLevels(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) const;
+  void AskPrepareRooms(TSoundCommander& commander) const;
+  void AskAddOutdoorSoundToRooms(TSoundCommander& commander) const;
+  void AskRoomConstant(TSoundCommander& commander, TRoom& room) const;
 };
 
-// The propagation's and the room acoustics' own answers.
+// The record without a test's answers: the program's.
 const TPointAnswers& DirectAnswers();
 
 // The outdoor summation of the point's SoundsForCalc into its Lp: every source's estimate in the
@@ -90,6 +114,15 @@ bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell,
 // tells the failed points once (TFailedPoints of PointGroupCalculation.h).
 std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, const TCalculationTell& tell,
                                                       const TPointAnswers& answers = DirectAnswers());
+
+// A composite source's companion point, calculated for the source's power in the middle of the
+// rooms' preparation (noise/rooms/CompositeSourcePower.cpp): its own values, the sources
+// collected, the outdoor sum, its periods and protected room, the reductions and orders; the
+// rooms are not prepared again for it. It tells nothing: the sources whose contribution failed
+// stay on it (FailedSources, HasTroubles) and go to the failures of the running calculation
+// (TCalculationRunning of the command's calculation). A calculation that failed raises its
+// error again: a level summed only in part would make the power too low.
+void CalculateCompanionPoint(TMicrofObj& companion, const TPointAnswers& answers = DirectAnswers());
 
 // What the person is told of a point whose calculation ended on `failure`: the point, the cause,
 // and that the levels shown are partial.

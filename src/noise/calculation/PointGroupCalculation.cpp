@@ -45,8 +45,8 @@ TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vec
                                      [](const TMicrofObj* mic) { return mic->ComplexRoom == nullptr; });
   if (needRooms) {
     try {
-      answers.PrepareRooms(commander);
-      answers.AddOutdoorSoundToRooms(commander);
+      answers.AskPrepareRooms(commander);
+      answers.AskAddOutdoorSoundToRooms(commander);
     } catch (...) {
       prepared.roomsFailure = std::current_exception();
     }
@@ -58,7 +58,7 @@ TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vec
   }
   for (TRoom* room : rooms) {
     try {
-      answers.RoomConstant(commander, *room);
+      answers.AskRoomConstant(commander, *room);
     } catch (...) {
       prepared.roomFailures[room] = std::current_exception();
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "noise/emission/SourcePower.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/ContributionFailures.h"
@@ -20,7 +21,10 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "noise/propagation/AreaSplitting.h"
 #include "noise/propagation/PointProtocol.h"
+#include "noise/propagation/PropagationEntry.h"
+#include "noise/propagation/QuickEstimate.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
@@ -29,6 +33,28 @@
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/RoomFloorWall.h"
+
+TDayNightVals TSourceReportAnswers::AskOutdoorLevels(const TSoundObj& snd, const TMicrofObj& mic,
+                                                    const TDayNightVals& sumSoFar, TCalcContext& ctx) const {
+  if (OutdoorLevels) return OutdoorLevels(snd, mic, sumSoFar, ctx);
+  return AirReduce(snd, mic, sumSoFar, ctx);
+}
+
+TSurfacePointsArray TSourceReportAnswers::AskSplitArea(const TAXYZ& polygon, const TXYZ& receiver,
+                                                       double surface) const {
+  if (SplitArea) return SplitArea(polygon, receiver, surface);
+  return SplitAreaToPoints(polygon, receiver, surface);
+}
+
+double TSourceReportAnswers::AskDistance(const TSoundObj& snd, const TXYZ& point) const {
+  if (Distance) return Distance(snd, point);
+  return GetMinimumDistanceToPoint(snd, point);
+}
+
+TDayNightVals TSourceReportAnswers::AskSoundPower(TInitialSoundVals& data, bool doInitComplexSounds) const {
+  if (SoundPower) return SoundPower(data, doInitComplexSounds);
+  return EmissionSoundPower(data, doInitComplexSounds);
+}
 
 const TSourceReportAnswers& DirectSourceReportAnswers() {
   static const TSourceReportAnswers direct;
@@ -84,7 +110,7 @@ std::string ShowAreaSplitForPoint(TMicrofObj& point, const TSourceReportAnswers&
   try {
     world->TempPoints.clear();
     for (const auto& area : world->WPolygonBodyes) {
-      const TSurfacePointsArray points = answers.SplitArea(area->Perimeter, point.Coord, area->Surface);
+      const TSurfacePointsArray points = answers.AskSplitArea(area->Perimeter, point.Coord, area->Surface);
       for (const TSurfacePoint& piece : points) world->TempPoints.push_back(piece.p);
     }
   } catch (const std::exception& e) {
@@ -188,7 +214,7 @@ bool SumCompanionSources(TMicrofObj& point, TCalcContext& context, platform::IPr
     const TSoundCalcResults& entry = point.CalcResults[i];
     if (entry.Snd == nullptr || entry.Snd->Disabled) continue;
     // The protocol shows each source whole: none is cut against the ones before it.
-    const TDayNightVals levels = answers.OutdoorLevels(*entry.Snd, point, TDayNightVals{}, context);
+    const TDayNightVals levels = answers.AskOutdoorLevels(*entry.Snd, point, TDayNightVals{}, context);
     if (!point.NoPrintLtreb) WriteRequiredReductionRows(report, entry, levels, point.TimeTip);
     sum.EnSum(levels, growMax);
     progress.SetPGVal(static_cast<int>(i));
@@ -340,7 +366,7 @@ void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TExcelReport& rep
   TCalcContext context(&report);
   context.InitCalcParams(snd.Commander->SoundParams);
   const std::unique_ptr<TMicrofObj> work = ImpactWorkingCopy(point);
-  const TDayNightVals levels = answers.OutdoorLevels(snd, *work, TDayNightVals{}, context);
+  const TDayNightVals levels = answers.AskOutdoorLevels(snd, *work, TDayNightVals{}, context);
   failures.ListPoint(point, context.FailedContributions());
   point.GetPDU();
   WritePermissibleRows(report, point.PDUTerr, point.TimeTip);
@@ -513,23 +539,23 @@ void WritePowerCells(platform::Worksheet& sheet, int row, int first, const TSoun
   sheet.SetText(row, first + kOktavCount + 1, format.Format(power.MaxLa));
 }
 
-void WriteSummarySource(const TSoundPowerHook& soundPower, platform::Worksheet& sheet, int row,
+void WriteSummarySource(const TSourceReportAnswers& answers, platform::Worksheet& sheet, int row,
                         TSoundObj& snd) {
   sheet.SetText(row, 1, snd.Name);
   sheet.SetText(row, 2, GeometryText(snd));
-  const TDayNightVals power = soundPower(snd.InitialData, false);
+  const TDayNightVals power = answers.AskSoundPower(snd.InitialData, false);
   WritePowerCells(sheet, row, 3, power.Day);
   WritePowerCells(sheet, row, 14, power.Night);
   sheet.SetText(row, kSummaryColumnCount, snd.Comment);
 }
 
-void WriteDistanceSource(const TMinimumDistanceHook& distanceOf, platform::Worksheet& sheet, int row,
+void WriteDistanceSource(const TSourceReportAnswers& answers, platform::Worksheet& sheet, int row,
                          const TSoundObj& snd, const std::vector<TMicrofObj*>& points) {
   sheet.SetText(row, 1, snd.Name);
   sheet.SetText(row, 2, GeometryText(snd));
   for (std::size_t j = 0; j < points.size(); ++j) {
     // A distance that cannot be found (a source without geometry) leaves its cell empty.
-    const double distance = distanceOf(snd, points[j]->Coord);
+    const double distance = answers.AskDistance(snd, points[j]->Coord);
     if (distance >= 0) sheet.SetText(row, static_cast<int>(j) + 3, FormatFloat("0.##", distance));
   }
   sheet.SetText(row, static_cast<int>(points.size()) + 3, snd.Comment);
@@ -557,7 +583,7 @@ TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander, const TSourc
       if (auto* group = dynamic_cast<TSoundsGroup*>(list[k]))
         WriteGroupRow(sheet, row, kSummaryColumnCount, *group);
       if (auto* snd = dynamic_cast<TSoundObj*>(list[k]))
-        WriteSummarySource(answers.SoundPower, sheet, row, *snd);
+        WriteSummarySource(answers, sheet, row, *snd);
     }
     FinishTable(sheet, lastRow, kSummaryColumnCount);
     sheet.AllColumns().AutoFitColumns();
@@ -590,7 +616,7 @@ TReportOutcome SourcePointDistancesTableToExcel(TSoundCommander& commander,
       const int row = static_cast<int>(k) + kFirstTableRow;
       if (auto* group = dynamic_cast<TSoundsGroup*>(list[k])) WriteGroupRow(sheet, row, lastCol, *group);
       if (auto* snd = dynamic_cast<TSoundObj*>(list[k]))
-        WriteDistanceSource(answers.Distance, sheet, row, *snd, points);
+        WriteDistanceSource(answers, sheet, row, *snd, points);
     }
     FinishTable(sheet, lastRow, lastCol);
     MergedText(

@@ -10,17 +10,14 @@
 #include <string>
 
 #include "noise/calculation/PointCalculation.h"
-#include "noise/emission/SourcePower.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/PropagationServices.h"
 #include "noise/model/SoundPowerHook.h"
-#include "noise/propagation/AreaSplitting.h"
-#include "noise/propagation/PropagationEntry.h"
-#include "noise/propagation/QuickEstimate.h"
 
 class TMicrofObj;
 class TSoundObj;
 class TSoundCommander;
+struct TInitialSoundVals;
 
 // The shortest distance from the source to the point, m (to its point, its line as it is cut, the
 // nearest equivalent point of its area); -1 when none can be found.
@@ -28,17 +25,23 @@ using TMinimumDistanceHook = std::function<double(const TSoundObj& Snd, const TX
 
 // What the reports ask: the levels of a source at a point outdoors (AirReduce), an area's
 // equivalent points for a point (SplitAreaToPoints), the shortest distance of a source from a
-// point (GetMinimumDistanceToPoint) and a source's sound power (EmissionSoundPower). Each starts
-// as the direct call; a test replaces the ones it fakes. Never installed anywhere: the reports
-// take it as an argument.
+// point (GetMinimumDistanceToPoint) and a source's sound power (EmissionSoundPower). A test's
+// seam: each member a test leaves empty is the direct call, and the program hands none.
 struct TSourceReportAnswers {
-  TAirReduceHook OutdoorLevels = AirReduce;
-  TAreaSplitHook SplitArea = SplitAreaToPoints;
-  TMinimumDistanceHook Distance = GetMinimumDistanceToPoint;
-  TSoundPowerHook SoundPower = EmissionSoundPower;
+  TAirReduceHook OutdoorLevels;
+  TAreaSplitHook SplitArea;
+  TMinimumDistanceHook Distance;
+  TSoundPowerHook SoundPower;
+
+  // Each asks the test's answer when it gave one, else calls the propagation or the emission.
+  TDayNightVals AskOutdoorLevels(const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sumSoFar,
+                                 TCalcContext& ctx) const;
+  TSurfacePointsArray AskSplitArea(const TAXYZ& polygon, const TXYZ& receiver, double surface) const;
+  double AskDistance(const TSoundObj& snd, const TXYZ& point) const;
+  TDayNightVals AskSoundPower(TInitialSoundVals& data, bool doInitComplexSounds) const;
 };
 
-// The propagation's and the emission's own answers.
+// The record without a test's answers: the program's.
 const TSourceReportAnswers& DirectSourceReportAnswers();
 
 // A diagnostic display: the world's TempPoints become the equivalent points every polygon object

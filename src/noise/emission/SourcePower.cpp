@@ -1,5 +1,5 @@
 // The dispatcher of every source's sound power (EmissionSoundPower): composite sources through the room
-// services, the other kinds through their emission models, then the corrections common to all
+// acoustics, the other kinds through their emission models, then the corrections common to all
 // kinds (an enclosure, noise-reduction measures, operating hours) with their protocol rows; and
 // its installation as the commanders' power hook.
 
@@ -17,6 +17,8 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundPowerHook.h"
+#include "noise/rooms/CompositeSourcePower.h"
+#include "noise/rooms/RoomPreparation.h"
 
 namespace {
 
@@ -150,12 +152,11 @@ bool TakesSP276Method(const TNRoad& road) {
 TDayNightVals ComplexSoundPower(TSoundObj& owner, bool doInitComplexSounds) {
   TSoundCommander* commander = owner.Commander;
   if (commander == nullptr) throw std::logic_error("a composite source without its commander");
-  TRoomServices& rooms = commander->RoomServices;
   if (doInitComplexSounds) {
-    rooms.GlobalInitSoundRooms(*commander);
-    rooms.PlusAirToSoundRoomsLw(*commander);
+    GlobalInitSoundRooms(*commander);
+    PlusAirToSoundRoomsLw(*commander);
   }
-  return rooms.GetComplexSoundLw(*commander, owner, true);
+  return GetComplexSoundLw(*commander, owner, true);
 }
 
 }  // namespace

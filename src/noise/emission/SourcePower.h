@@ -8,10 +8,11 @@
 struct TInitialSoundVals;
 
 // The day and night octave sound power of the source of the initial data (per metre of a line,
-// per m² of an area), with its MaxSpectr: a composite source's from the commander's room services
-// (after they rebuilt the rooms when doInitComplexSounds), every other kind's from its emission
-// model with the enclosure, the noise-reduction measures and the operating-time corrections.
-// Raises what the room services or the kind's model raise.
+// per m² of an area), with its MaxSpectr: a composite source's from the room acoustics
+// (GetComplexSoundLw, after GlobalInitSoundRooms and PlusAirToSoundRoomsLw rebuilt the rooms when
+// doInitComplexSounds), every other kind's from its emission model with the enclosure, the
+// noise-reduction measures and the operating-time corrections. Raises what the room acoustics or
+// the kind's model raise.
 TDayNightVals EmissionSoundPower(TInitialSoundVals& data, bool doInitComplexSounds);
 
 // The emission models of the kinds, as EmissionSoundPower calls them:

@@ -9,8 +9,8 @@
 // body's list of attached points and the selection first.
 //
 // The class spans several units: the object, its permissible levels and rooms (NoiseLib.cpp), its
-// moves (MicrofMoves.cpp), the calculation at the point: the collection of sources and the
-// summation outdoors and in a room (NoiseLibSummation.cpp), the required reductions and the
+// moves (MicrofMoves.cpp), its own steps of the calculation at the point: its boundary, its own
+// values, the collection of sources and the finishing steps (NoiseLibSummation.cpp), the required reductions and the
 // orders of the result lists (NoiseLibReductions.cpp), the level in the protected room behind
 // a facade (NoiseLibProtectedRoom.cpp), and the bibliography sheet of its reports
 // (NoiseReports.cpp).
@@ -244,8 +244,9 @@ class TMicrofObj : public TWorldBasis {
 
   // ---- The calculation at the point (NoiseLibSummation.cpp) ----
   // A point is calculated by the calculation (noise/calculation/PointCalculation.h:
-  // CalculatePoint, CalculatePointAlone), which runs the steps below in order around the rooms'
-  // preparation and the summation. Each step reads the world, the commander, the sources and
+  // CalculatePoint, CalculatePointAlone; a composite source's companion point
+  // CalculateCompanionPoint), which runs the steps below in order around the rooms' preparation
+  // and the summation. Each step reads the world, the commander, the sources and
   // the rooms and writes only this point and the context.
 
   // The boundary of a point's calculation around `steps`: nothing when the point is already
@@ -270,26 +271,11 @@ class TMicrofObj : public TWorldBasis {
   // The required reductions of every list, their orders and HasTroubles.
   void FinishCalculation(TCalcContext& ctx);
 
-  // The companion point of a composite source, calculated by the room preparation
-  // (noise/rooms/CompositeSourcePower.cpp) through the commander's slots: the outdoor sources
-  // summed at it, in a context on the world's report; the working values copied onto the
-  // sources. The sources whose contribution failed stay on the point (FailedSources, HasTroubles)
-  // and go to the failures of the running calculation (TCalculationRunning), whose command tells
-  // them. An error of the steps marks the point CalcFailed and is raised again once the point
-  // is left as its boundary leaves it (RunCalculation gives it back).
-  void CalcCompanionPoint();
   // SoundsForCalc: the usable sources of the shown groups in tree order that reach the point
   // (none for a point in a room), numbered from 1 in the context (FillIndex). Without the
   // context's SharedPreparationDone each ordinary source is prepared for calculation first.
   // A failure reaches the caller.
   void FillSoundsForCalc(TCalcContext& ctx);
-  // The outdoor summation of SoundsForCalc into Lp through the commander's slots, as
-  // SumPointOutdoors of the calculation does it directly: nearest first, beyond DistanceUpLimit
-  // dropped, more than LmaxDiff below the running maximum cut (RejectResults), the background
-  // added; with saveresults the contribution lists are filled. A failure reaches the caller.
-  // Kept for a composite source's companion point until its run moves to the calculation
-  // folder.
-  void MassCalcSound(bool saveresults, TCalcContext& ctx);
   // Whether any level of the point (or of its protected room with useBarier) exceeds its
   // permissible level, in either period, La, MaxLa or any of the nine bands; true as well when a
   // source's contribution failed (FailedSources), since the levels are then too low to judge.

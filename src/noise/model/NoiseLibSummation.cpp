@@ -1,7 +1,7 @@
 // A calculation point's own steps of its calculation, which CalculatePoint of the calculation
 // folder runs between the answers it asks: the point's boundary, its own values, the collection
-// of the sources that reach it, the finishing sorts and the exceedance test; and a composite
-// source's companion point, still summed here through the commander's slots (MassCalcSound).
+// of the sources that reach it, the finishing sorts and the exceedance test. CalculatePoint and
+// CalculateCompanionPoint (noise/calculation/PointCalculation.h) run them in this order.
 //
 // Every write of a calculation goes to the point and to its context: the working values of the
 // sources (FillIndex, distances, estimates, equivalent points) are the context's, and the
@@ -14,11 +14,7 @@
 #include <vector>
 
 #include "noise/model/CalcContext.h"
-#include "noise/model/ContributionFailures.h"
-#include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
-#include "noise/model/PointSummation.h"
-#include "noise/model/PointSums.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
@@ -158,30 +154,6 @@ void TMicrofObj::FinishCalculation(TCalcContext& ctx) {
   HasTroubles = FindTroubles();
 }
 
-void TMicrofObj::CalcCompanionPoint() {
-  if (Commander == nullptr || calculating_) return;
-  TCalculationRunning running(*Commander);
-  TCalcContext ctx(ParentWorld != nullptr ? ParentWorld->ExcelReport.get() : nullptr);
-  // The companion stands outdoors for its composite source's room: the rooms are not prepared
-  // again for it.
-  const std::exception_ptr failure = RunCalculation(ctx, [&] {
-    PrepareOwnValues();
-    CollectSources(ctx);
-    MassCalcSound(true, ctx);
-    FinishOutdoorSum(ctx);
-    FinishCalculation(ctx);
-  });
-  ctx.CopyStatesToSources(*Commander);
-  // The companion keeps the sources whose contribution failed and is marked; the command whose
-  // calculation runs tells them with its own. Its context collects no messages: it runs on the UI
-  // thread under no task scope.
-  TakeFailedSources(*this, ctx.FailedContributions());
-  if (TContributionFailures* failures = Commander->RunningCalculationFailures())
-    failures->ListPoint(*this, FailedSources);
-  // A level summed only in part would make a power too low: the power's caller fails instead.
-  if (failure) std::rethrow_exception(failure);
-}
-
 bool TMicrofObj::FindTroubles() const {
   if (!FailedSources.empty()) return true;
   const TDayNightVals& L = useBarier ? LpFlat : Lp;
@@ -216,10 +188,4 @@ void TMicrofObj::FillSoundsForCalc(TCalcContext& ctx) {
     ctx.State(snd).FillIndex = ++number;
     SoundsForCalc.push_back(&snd);
   }
-}
-
-void TMicrofObj::MassCalcSound(bool saveresults, TCalcContext& ctx) {
-  if (Commander == nullptr) return ClearSummation(*this);
-  const TPropagationServices& propagation = Commander->Propagation;
-  SumCollectedOutdoors(*this, ctx, saveresults, propagation.GetLossToTarget, propagation.AirReduce);
 }

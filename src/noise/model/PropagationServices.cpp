@@ -6,11 +6,7 @@ EPropagationMissing::EPropagationMissing()
     : std::logic_error("Расчёт распространения шума на местности не подключён: уровни источников не рассчитаны") {}
 
 TPropagationServices::TPropagationServices()
-    : AirReduce([](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) -> TDayNightVals {
-        throw EPropagationMissing();
-      }),
-      GetLossToTarget([](const TSoundObj&, const TXYZ&, TCalcContext&) { throw EPropagationMissing(); }),
-      SplitLineFromNearestPoint(
+    : SplitLineFromNearestPoint(
           [](const TAXYZ&, const TXYZ&, double) -> TLinePointsArray { throw EPropagationMissing(); }),
       SplitAreaToPoints([](const TAXYZ&, const TXYZ&, double) -> TSurfacePointsArray { throw EPropagationMissing(); }) {}
 

@@ -17,8 +17,8 @@
 // the lists of active sources, the refresh after edits and the export of sources
 // (SoundCommanderLists.cpp). The room acoustics
 // (noise/rooms) work on the commander from outside it: its room lists, the rooms' acoustic
-// constants, the room preparation and the composite sources; the model asks them for what it
-// needs through RoomServices.
+// constants, the room preparation and the composite sources; the model asks them only for a
+// room's diffuseness, through RoomServices.
 
 #include <cstdint>
 #include <memory>
@@ -212,11 +212,11 @@ class TSoundCommander : public TWorldBasis {
   // the hook installed when the commander was made: the emission models' dispatcher
   // EmissionSoundPower once they are installed (SoundPowerHook.h).
   TSoundPowerHook SoundPower = InstalledSoundPower();
-  // The operations of the outdoor propagation the model asks for: the levels of a source at a
-  // point, the splitting of a line for the world's sector splitting (PropagationServices.h).
+  // The operations of the outdoor propagation the model asks for: the splitting of a line for the
+  // world's sector splitting, the splitting of an area (PropagationServices.h).
   TPropagationServices Propagation = InstalledPropagationServices();
-  // The operations of the room acoustics the model asks for: those installed when the commander
-  // was made (RoomServicesHook.h).
+  // The operation of the room acoustics the model asks for, a room's diffuseness: the one
+  // installed when the commander was made (RoomServicesHook.h).
   TRoomServices RoomServices = InstalledRoomServices();
   // Registers the data source SourceID with its place SubSourceID in SourcesList and points the
   // reference at it (SourceObj, SSListIDX). Raises a database error.

@@ -14,7 +14,7 @@
 // SoundObjPlacing.cpp, SoundObjRotation.cpp and SoundObjComplexGeometry.cpp. Its levels at a point outdoors
 // are the outdoor propagation's (noise/propagation: PropagationEntry.h, PathTracing.h, QuickEstimate.h and
 // the units they name), its level inside a room the room acoustics' (noise/rooms/IndoorPropagation.h); the
-// model asks them through the commander's Propagation and RoomServices.
+// calculations ask them directly (noise/calculation/PointCalculation.h).
 
 #include <cstdint>
 #include <memory>

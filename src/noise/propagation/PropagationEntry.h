@@ -28,8 +28,8 @@ class TSoundObj;
 // an empty set for a hidden source, a disabled composite source or a geometry kind without a
 // calculation. SumSoFar: the levels summed at the point before this source, against which a
 // contribution far below them is cut (the parameters' LmaxDiff). Empties the context's
-// GoodRoadPoints of the source first. The commander's Propagation.AirReduce, as the propagation
-// installs it.
+// GoodRoadPoints of the source first. The calculations ask it directly
+// (noise/calculation/PointCalculation.h).
 TDayNightVals AirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, const TDayNightVals& SumSoFar,
                         TCalcContext& Context);
 // Appends P to the context's GoodRoadPoints of the source (the equivalent points a calculation

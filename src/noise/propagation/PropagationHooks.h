@@ -5,8 +5,7 @@
 #include "noise/model/PropagationServices.h"
 
 // SplitLineFromNearestPoint (LineSplitting.cpp) and SplitAreaToPoints (AreaSplitting.cpp) as the
-// record's operations take them; the levels (AirReduce, PropagationEntry.h), the quick estimate
-// (GetLossToTarget, QuickEstimate.h) are installed as they are.
+// record's operations take them.
 TLinePointsArray PropagationLineSplit(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
 TSurfacePointsArray PropagationAreaSplit(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface);
 

@@ -13,8 +13,8 @@ double GetMinimumDistanceToPoint(const TSoundObj& Snd, const TXYZ& micPoint);
 // The distance to targetP and the free-field estimate of the source's maximum A-level there, day
 // and night (never below 0), into the context's DistToTarget, LpDayToTarget and LpNightToTarget of
 // the source: a point summation cuts and orders its sources by them. All three -1 when no distance
-// is found; at distance 0 the estimate is the maximum level itself. The commander's
-// Propagation.GetLossToTarget, as the propagation installs it.
+// is found; at distance 0 the estimate is the maximum level itself. The calculations ask it
+// directly (noise/calculation/PointCalculation.h).
 void GetLossToTarget(const TSoundObj& Snd, const TXYZ& targetP, TCalcContext& Context);
 // The same estimate for one equivalent point of the line at its DistToMic (targetP unused);
 // DayLoss and NightLoss are set to -1 and carry nothing else.

@@ -18,10 +18,10 @@
 #include "noise/emission/DuctNetwork.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
-#include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/IndoorPropagation.h"
+#include "noise/rooms/RoomAnswers.h"
 #include "world/Architect.h"
 #include "world/bodies/FloorGap.h"
 #include "world/bodies/Gap.h"
@@ -48,11 +48,11 @@ bool Counts(const TSoundObj* src, bool skipDisabled) {
 // ComplexPoint (the full outdoor calculation; the rooms are not prepared again for it), which
 // leaves the level in Lp, with its impulsive contributions in PulseResults. A calculation that
 // failed gives no power: the error goes on, naming the source.
-TDayNightVals EnteringCompanionLevel(TSoundObj& snd) {
+TDayNightVals EnteringCompanionLevel(TSoundObj& snd, const TRoomAnswers& answers) {
   TMicrofObj& mic = *snd.ComplexMicrof;
   mic.Coord = snd.ComplexPoint;
   try {
-    mic.CalcCompanionPoint();
+    answers.AskCompanion(mic);
   } catch (const std::exception& e) {
     throw std::runtime_error("расчётная точка «" + mic.Name + "» комплексного источника «" + snd.Name +
                              "» не рассчитана: " + e.what());
@@ -66,7 +66,8 @@ TDayNightVals EnteringCompanionLevel(TSoundObj& snd) {
 // The room level at the companion point of an outward source: the room's own sources, the
 // composite sources entering it from neighbouring rooms and, for a source into a neighbouring
 // room when WithAirSounds, the outdoor sound entering it.
-TDayNightVals OutwardCompanionLevel(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds) {
+TDayNightVals OutwardCompanionLevel(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds,
+                                    const TRoomAnswers& answers) {
   TRoom& room = *snd.ParentRoom;
   std::unique_ptr<TMicrofObj> temporary;
   const TMicrofObj* mic = snd.ComplexMicrof.get();
@@ -81,7 +82,7 @@ TDayNightVals OutwardCompanionLevel(TSoundCommander& commander, TSoundObj& snd, 
   TDayNightVals L;
   L.Clear();
   const auto add = [&](const TSoundObj* src) {
-    L.EnSum(commander.RoomServices.RoomReduce(*src, *mic, ctx), commander.SoundParams.DoGrowMax);
+    L.EnSum(answers.AskRoomLevels(*src, *mic, ctx), commander.SoundParams.DoGrowMax);
     if (src->InitialData.isPulse) snd.InitialData.isPulse = true;
   };
   for (const TSoundObj* src : room.Sounds) {
@@ -140,7 +141,8 @@ void PerSquareMetre(TPowerAndMaximum& p, const TSoundObj& snd) {
 
 }  // namespace
 
-TDayNightVals GetComplexSoundLw(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds) {
+TDayNightVals GetComplexSoundLw(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds,
+                               const TRoomAnswers& answers) {
   TDayNightVals result;
   result.Clear();
   if (!snd.isComplexSound) return result;
@@ -153,7 +155,7 @@ TDayNightVals GetComplexSoundLw(TSoundCommander& commander, TSoundObj& snd, bool
   const bool entering = IsEntering(snd);
   if (entering && snd.ComplexMicrof == nullptr) return result;
   TDayNightVals L =
-      entering ? EnteringCompanionLevel(snd) : OutwardCompanionLevel(commander, snd, WithAirSounds);
+      entering ? EnteringCompanionLevel(snd, answers) : OutwardCompanionLevel(commander, snd, WithAirSounds, answers);
   snd.ComplexLp = L;
 
   // The maximum spectrum: the companion's bands raised by its MaxLa - La.

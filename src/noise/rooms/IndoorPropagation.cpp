@@ -8,7 +8,6 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
-#include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/AreaSplitting.h"

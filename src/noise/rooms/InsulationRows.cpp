@@ -6,7 +6,6 @@
 
 #include "core/NumberText.h"
 #include "noise/model/ExcelReport.h"
-#include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"

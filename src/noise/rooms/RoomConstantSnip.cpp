@@ -147,7 +147,7 @@ TReportOutcome DoCalcBpom(TRoom& room) {
   report.ForceNewSheet();
   report.ForceNoiseHeader("Постоянная помещения", kPointsHeader);
   if (report.CurSheet != nullptr) report.CurSheet->SetName("Bpom");
-  world->SoundCommander->RoomServices.CalcBpom(*world->SoundCommander, room);
+  CalcBpom(*world->SoundCommander, room);
   report.ForceNoisePageEnd();
   return report.ShowExcel();
 }

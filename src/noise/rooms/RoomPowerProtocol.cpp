@@ -11,7 +11,6 @@
 #include "noise/emission/DuctNetwork.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
-#include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/InsulationRows.h"
@@ -294,7 +293,7 @@ void WriteRoomTotalRows(TExcelReport& report, const TDayNightVals& total, const 
   }
 }
 
-void SoundRoomToExcel(TSoundCommander& commander, TRoom& r, const TMicrofObj& Mic) {
+void SoundRoomToExcel(TSoundCommander& commander, TRoom& r, const TMicrofObj& Mic, const TRoomAnswers& answers) {
   const bool hasOwn = std::any_of(r.Sounds.begin(), r.Sounds.end(), IsVisible);
   const bool hasEntering = std::any_of(r.InSounds.begin(), r.InSounds.end(), IsVisibleAndOn);
   const bool hasAir = std::any_of(r.AirComplexSounds.begin(), r.AirComplexSounds.end(), IsVisibleAndOn);
@@ -317,7 +316,7 @@ void SoundRoomToExcel(TSoundCommander& commander, TRoom& r, const TMicrofObj& Mi
       }
     }
   }
-  commander.RoomServices.CalcBpom(commander, r);
+  answers.AskRoomConstant(commander, r);
   if (Mic.ParentRoom == &r) return;
   if (!ExcelProtocolWithDetail()) return;
   TExcelReport& report = CommanderReport(commander);
@@ -331,7 +330,7 @@ void SoundRoomToExcel(TSoundCommander& commander, TRoom& r, const TMicrofObj& Mi
   }
 }
 
-void SimpleSoundRoomToExcel(TSoundCommander& commander, TRoom& r) {
+void SimpleSoundRoomToExcel(TSoundCommander& commander, TRoom& r, const TRoomAnswers& answers) {
   if (std::none_of(r.Sounds.begin(), r.Sounds.end(), IsVisible)) return;
   if (ExcelProtocolWithDetail()) {
     TExcelReport& report = CommanderReport(commander);
@@ -348,7 +347,7 @@ void SimpleSoundRoomToExcel(TSoundCommander& commander, TRoom& r) {
         .Bold();
     WriteRoomTotalRows(report, total, "ф-ла (19) [1]", kLevelPattern);
   }
-  commander.RoomServices.CalcBpom(commander, r);
+  answers.AskRoomConstant(commander, r);
   if (!ExcelProtocolWithDetail()) return;
   TExcelReport& report = CommanderReport(commander);
   WriteWideRow(report,

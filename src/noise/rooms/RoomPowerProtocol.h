@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "noise/model/SoundValues.h"
+#include "noise/rooms/RoomAnswers.h"
 
 class TExcelReport;
 class TRoom;
@@ -32,11 +33,13 @@ void WriteRoomTotalRows(TExcelReport& report, const TDayNightVals& total, const 
 // Operations for a report of one room; no command calls them. They write only while both
 // protocol switches are set, into the current sheet of the report of the commander's world,
 // read the powers the last room preparation left, and always refresh the room's acoustic
-// constant (the commander's RoomServices.CalcBpom). A failure reaches the caller.
+// constant (CalcBpom; `answers` are a test's). A failure reaches the caller.
 // The full form: the sources that bring sound into the room from other rooms and from outdoors;
 // then, unless Mic stands in the room, every active composite source that carries the room's
 // sound out, with its levels at 2 m, its insulation, the corrections and its power.
-void SoundRoomToExcel(TSoundCommander& commander, TRoom& r, const TMicrofObj& Mic);
+void SoundRoomToExcel(TSoundCommander& commander, TRoom& r, const TMicrofObj& Mic,
+                      const TRoomAnswers& answers = DirectRoomAnswers());
 // The short form, for a room with a visible source: the summed power of those sources, then the
 // power of every outward composite source of the room.
-void SimpleSoundRoomToExcel(TSoundCommander& commander, TRoom& r);
+void SimpleSoundRoomToExcel(TSoundCommander& commander, TRoom& r,
+                            const TRoomAnswers& answers = DirectRoomAnswers());

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/ObjectLists.h"
-#include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/CompositeSourceCreation.h"
@@ -57,7 +56,7 @@ std::size_t LoudestIndex(const std::vector<TRoom*>& pending) {
 // order. WithAirSounds: the second tracing (outdoor sound carried on, rooms with only outdoor
 // sound radiate nothing back outdoors).
 std::vector<TRoom*> TraceLoudestFirst(TSoundCommander& commander, std::vector<TRoom*> pending,
-                                      bool WithAirSounds) {
+                                      bool WithAirSounds, const TRoomAnswers& answers) {
   const bool growMax = commander.SoundParams.DoGrowMax;
   std::vector<TRoom*> done;
   while (!pending.empty()) {
@@ -90,13 +89,13 @@ std::vector<TRoom*> TraceLoudestFirst(TSoundCommander& commander, std::vector<TR
     done.push_back(room);
     for (TSoundObj* out : room->ComplexSounds) {
       if (!IsActive(out)) continue;
-      commander.RoomServices.GetComplexSoundLw(commander, *out, WithAirSounds);
+      answers.AskCompositePower(commander, *out, WithAirSounds);
       TRoom* target = out->ComplexRoom;
       if (target == nullptr) continue;
       target->SoundProps.AllLw.EnSum(out->Lw, growMax);
       target->SoundProps.AllLw.CalcLa();
       if (!Contains(pending, target)) {
-        commander.RoomServices.CalcBpom(commander, *target);
+        answers.AskRoomConstant(commander, *target);
         pending.push_back(target);
       }
     }
@@ -151,10 +150,10 @@ void RefreshSoundRooms(TSoundCommander& commander) {
   }
 }
 
-void InitRoomOwnLw(TSoundCommander& commander, TRoom& r, bool WithAirSounds) {
+void InitRoomOwnLw(TSoundCommander& commander, TRoom& r, bool WithAirSounds, const TRoomAnswers& answers) {
   const TSoundCalcParams& params = commander.SoundParams;
   const bool growMax = params.DoGrowMax;
-  commander.RoomServices.CalcBpom(commander, r);
+  answers.AskRoomConstant(commander, r);
   TRoomSoundProps& props = r.SoundProps;
   props.OwnLw.Clear();
   props.IsPulse = false;
@@ -170,7 +169,7 @@ void InitRoomOwnLw(TSoundCommander& commander, TRoom& r, bool WithAirSounds) {
     for (TSoundObj* air : r.AirComplexSounds) {
       if (air == nullptr || !air->Visible || air->BadGeometry) continue;
       air->Disabled = false;
-      commander.RoomServices.GetComplexSoundLw(commander, *air, false);
+      answers.AskCompositePower(commander, *air, false);
       if (params.RoomPressureDelta > 0) {
         const double own = EnergySum(props.OwnLw.Day.La, props.OwnLw.Night.La);
         const double outdoor = EnergySum(air->Lw.Day.La, air->Lw.Night.La);
@@ -196,11 +195,11 @@ void InitRoomOwnLw(TSoundCommander& commander, TRoom& r, bool WithAirSounds) {
   }
 }
 
-void TraceSoundRoomsLw(TSoundCommander& commander) {
-  commander.CalcSoundRooms = TraceLoudestFirst(commander, commander.SoundRooms, false);
+void TraceSoundRoomsLw(TSoundCommander& commander, const TRoomAnswers& answers) {
+  commander.CalcSoundRooms = TraceLoudestFirst(commander, commander.SoundRooms, false, answers);
 }
 
-void GlobalInitSoundRooms(TSoundCommander& commander) {
+void GlobalInitSoundRooms(TSoundCommander& commander, const TRoomAnswers& answers) {
   platform::FailurePoint(platform::TFailurePoint::RoomsPreparation);
   if (NoRoomSoundToPrepare(commander)) {
     // The outcome of the full run below, reached without it: the preparation runs before
@@ -222,24 +221,24 @@ void GlobalInitSoundRooms(TSoundCommander& commander) {
   }
   MakeAllComplexSounds(commander);
   commander.CalcSoundRooms.clear();
-  for (TRoom* room : commander.SoundRooms) InitRoomOwnLw(commander, *room, false);
-  TraceSoundRoomsLw(commander);
+  for (TRoom* room : commander.SoundRooms) InitRoomOwnLw(commander, *room, false, answers);
+  TraceSoundRoomsLw(commander, answers);
 }
 
-void PlusAirToSoundRoomsLw(TSoundCommander& commander) {
+void PlusAirToSoundRoomsLw(TSoundCommander& commander, const TRoomAnswers& answers) {
   for (const auto& snd : commander.Sounds) {
     if (snd->isComplexSound && IsActive(snd.get()) && IsAirToRoom(*snd))
       AddToCalcSoundRooms(commander, snd->ParentRoom);
   }
-  for (TRoom* room : commander.CalcSoundRooms) InitRoomOwnLw(commander, *room, true);
-  commander.CalcSoundRooms = TraceLoudestFirst(commander, commander.CalcSoundRooms, true);
+  for (TRoom* room : commander.CalcSoundRooms) InitRoomOwnLw(commander, *room, true, answers);
+  commander.CalcSoundRooms = TraceLoudestFirst(commander, commander.CalcSoundRooms, true, answers);
 }
 
-void GetLinkedRoomsLw(TSoundCommander& commander, std::vector<TRoom*>& LinkedList) {
-  const auto passOn = [&commander](TRoom& room) {
+void GetLinkedRoomsLw(TSoundCommander& commander, std::vector<TRoom*>& LinkedList, const TRoomAnswers& answers) {
+  const auto passOn = [&commander, &answers](TRoom& room) {
     for (TSoundObj* out : room.ComplexSounds) {
       if (out == nullptr) continue;
-      commander.RoomServices.GetComplexSoundLw(commander, *out, false);
+      answers.AskCompositePower(commander, *out, false);
       if (out->ComplexRoom == nullptr) continue;
       out->ComplexRoom->SoundProps.AllLw.EnSum(out->Lw, commander.SoundParams.DoGrowMax);
       out->ComplexRoom->SoundProps.AllLw.CalcLa();
@@ -264,7 +263,7 @@ void GetLinkedRoomsLw(TSoundCommander& commander, std::vector<TRoom*>& LinkedLis
   LinkedList = ordered;
 }
 
-void SimpleInitSoundRooms(TSoundCommander& commander) {
+void SimpleInitSoundRooms(TSoundCommander& commander, const TRoomAnswers& answers) {
   commander.CalcSoundRooms.clear();
   ClearInSounds(commander);
   for (TRoom* room : commander.SoundRooms) {
@@ -274,9 +273,9 @@ void SimpleInitSoundRooms(TSoundCommander& commander) {
   for (TRoom* room : std::vector<TRoom*>(commander.CalcSoundRooms)) {
     MakeRoomComplexSounds(commander, room);
     for (TSoundObj* c : std::vector<TSoundObj*>(room->ComplexSounds)) {
-      if (c->ComplexRoom != nullptr) commander.RoomServices.GetComplexSoundLw(commander, *c, false);
+      if (c->ComplexRoom != nullptr) answers.AskCompositePower(commander, *c, false);
     }
-    InitRoomOwnLw(commander, *room, false);
+    InitRoomOwnLw(commander, *room, false, answers);
   }
 }
 
@@ -288,7 +287,7 @@ bool HasVisible(const std::vector<TSoundObj*>& list) {
 
 }  // namespace
 
-void InitSoundRooms(TSoundCommander& commander) {
+void InitSoundRooms(TSoundCommander& commander, const TRoomAnswers& answers) {
   std::vector<TRoom*>& CalcSoundRooms = commander.CalcSoundRooms;
   CalcSoundRooms.clear();
   if (commander.SoundRooms.empty()) return;
@@ -313,7 +312,7 @@ void InitSoundRooms(TSoundCommander& commander) {
     }
     waveStart = waveEnd;
   }
-  for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(commander, *room, false);
+  for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(commander, *room, false, answers);
   // Building by building: the first remaining room with the other rooms of its building
   // (taken from the end of the list), ordered loudest first.
   std::vector<TRoom*> remaining = CalcSoundRooms;
@@ -327,7 +326,7 @@ void InitSoundRooms(TSoundCommander& commander) {
       building.push_back(remaining[i]);
       remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    GetLinkedRoomsLw(commander, building);
+    GetLinkedRoomsLw(commander, building, answers);
     for (TRoom* room : building) AddToCalcSoundRooms(commander, room);
   }
 }

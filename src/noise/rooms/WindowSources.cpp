@@ -11,7 +11,7 @@
 #include "core/Predicates.h"
 #include "core/VectorMath.h"
 #include "noise/model/ExcelReport.h"
-#include "noise/model/RoomServicesHook.h"
+#include "noise/rooms/RoomAnswers.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/RoomPowerProtocol.h"
@@ -139,7 +139,8 @@ void WriteWindowRows(TExcelReport& report, const TSoundObj& snd, const TGap& g, 
 
 }  // namespace
 
-void PrepareSoundRoom(TSoundCommander& commander, TRoom& r, std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList) {
+void PrepareSoundRoom(TSoundCommander& commander, TRoom& r, std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList,
+                      const TRoomAnswers& answers) {
   if (std::none_of(r.Sounds.begin(), r.Sounds.end(), [](const TSoundObj* s) { return s != nullptr && s->Visible; }))
     return;
   const TBody* building = r.ParentBody();
@@ -150,7 +151,7 @@ void PrepareSoundRoom(TSoundCommander& commander, TRoom& r, std::vector<std::uni
   if (ExcelProtocolWithDetail() && total.count > 1) {
     WriteRoomTotalRows(CommanderReport(commander), total.Lw, sp254 ? "ф-ла (17) [21]" : "ф-ла (19) [1]", kPattern);
   }
-  commander.RoomServices.CalcBpom(commander, r);
+  answers.AskRoomConstant(commander, r);
   const TOktavArray LB = Decibels(r.SoundProps.Bpom);
   const TOktavArray LK = Decibels(r.SoundProps.Kdiff);
   if (ExcelProtocolWithDetail()) {

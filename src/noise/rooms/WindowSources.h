@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "noise/rooms/RoomAnswers.h"
+
 class TSoundCommander;
 class TSoundObj;
 class TRoom;
@@ -18,5 +20,7 @@ class TRoom;
 // protocol switches are set every step is written. The new sources go to ComplexSndList, which
 // owns them (they are in no group and no commander list), or are freed when no list is given;
 // the room's own lists of composite sources stay as they are. A failure reaches the caller.
+// The room's constant is CalcBpom's; `answers` are a test's.
 void PrepareSoundRoom(TSoundCommander& commander, TRoom& r,
-                      std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList);
+                      std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList,
+                      const TRoomAnswers& answers = DirectRoomAnswers());

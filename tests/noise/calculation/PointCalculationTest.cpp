@@ -1,5 +1,5 @@
-// The summation at a point as the calculation runs it: the answers taken from the record it is
-// handed (never from the commander's slots), every estimate asked before any level, the levels
+// The summation at a point as the calculation runs it: the answers taken from the record a test
+// hands it, else from the propagation itself, every estimate asked before any level, the levels
 // asked on the point's running sum, and in a room the room's levels with a failure clearing them.
 
 #include <gtest/gtest.h>
@@ -34,23 +34,9 @@ using namespace sumtest;
 
 namespace {
 
-// The commander's slots answer nothing: a summation that asked them would fail.
+// The fixture's answers, each call written down.
 class PointCalculation : public SummationTest {
  protected:
-  PointCalculation() {
-    Commander().Propagation.GetLossToTarget = [](const TSoundObj&, const TXYZ&, TCalcContext&) {
-      throw std::logic_error("the commander's estimate was asked");
-    };
-    Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, const TDayNightVals&,
-                                           TCalcContext&) -> TDayNightVals {
-      throw std::logic_error("the commander's levels were asked");
-    };
-    Commander().RoomServices.RoomReduce = [](const TSoundObj&, const TMicrofObj&,
-                                             TCalcContext&) -> TDayNightVals {
-      throw std::logic_error("the commander's room levels were asked");
-    };
-  }
-
   // The fixture's paths as a record of answers, each call written down.
   TPointAnswers RecordedAnswers() {
     TPointAnswers answers;
@@ -253,11 +239,12 @@ TEST_F(PointCalculation, APointAloneThatFailsTellsItsErrorLastAndIsMarked) {
 // one message with its own points': a point alone and both runs of a group.
 TEST_F(PointCalculation, TheCompanionsFailedContributionsAreToldOnceByTheCalculationThatPreparedThem) {
   const TSoundObj& street = AddSource("улица", Levels(60, 50), 5);
-  // The companion hears through the commander's propagation, which fails on the street.
-  Commander().Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
+  // The companion hears through a propagation that fails on the street.
+  TPointAnswers companionHears;
+  companionHears.Estimate = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
     ctx.State(src).DistToTarget = 5;
   };
-  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
+  companionHears.OutdoorLevels = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
     ctx.ContributionFailed(src);
     return TDayNightVals{};
   };
@@ -265,7 +252,7 @@ TEST_F(PointCalculation, TheCompanionsFailedContributionsAreToldOnceByTheCalcula
   companion.Name = "КИ-1";
   companion.Coord = MakeXYZ(0, 2, 1.5);
   TPointAnswers answers = RecordedAnswers();
-  answers.PrepareRooms = [&companion](TSoundCommander&) { companion.CalcCompanionPoint(); };
+  answers.PrepareRooms = [&](TSoundCommander&) { CalculateCompanionPoint(companion, companionHears); };
 
   TMicrofsGroup* group = Commander().RootMicrofsGroup()->AddChildGroup<TMicrofsGroup>(&Commander());
   Commander().MicrofGroups.push_back(group);
@@ -300,18 +287,35 @@ TEST_F(PointCalculation, TheCompanionsFailedContributionsAreToldOnceByTheCalcula
   }
 }
 
-// Without a record of its own the calculation asks the propagation and the room acoustics.
-TEST(PointCalculationAnswers, TheDirectAnswersAreThePropagationsAndTheRoomAcoustics) {
-  using Estimate = void (*)(const TSoundObj&, const TXYZ&, TCalcContext&);
-  using OutdoorLevels = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&);
-  using PointLevels = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, TCalcContext&);
-  const TPointAnswers& direct = DirectAnswers();
-  ASSERT_NE(direct.Estimate.target<Estimate>(), nullptr);
-  ASSERT_NE(direct.OutdoorLevels.target<OutdoorLevels>(), nullptr);
-  ASSERT_NE(direct.RoomLevels.target<PointLevels>(), nullptr);
-  EXPECT_EQ(*direct.Estimate.target<Estimate>(), &GetLossToTarget);
-  EXPECT_EQ(*direct.OutdoorLevels.target<OutdoorLevels>(), &AirReduce);
-  EXPECT_EQ(*direct.RoomLevels.target<PointLevels>(), &RoomReduce);
+// Without a test's answers the calculation asks the propagation itself: the point hears what the
+// propagation gives when it is asked through a record that only hands each call on.
+TEST_F(PointCalculation, WithoutATestsAnswersThePropagationIsAskedItself) {
+  AddSource("И1", Levels(0, 0), 20);
+  TMicrofObj& mic = AddPoint();
+  Params().UseFon = false;
+  TCalcContext direct;
+  ASSERT_EQ(CalculatePoint(mic, direct), nullptr);
+  const TDayNightVals heard = mic.Lp;
+  EXPECT_GT(heard.Day.La, 0) << "the source is heard";
+  EXPECT_EQ(roomPreparations, 0) << "the fixture's answers are not asked";
+
+  int asked = 0;
+  TPointAnswers handedOn;
+  handedOn.Estimate = [&asked](const TSoundObj& snd, const TXYZ& at, TCalcContext& ctx) {
+    ++asked;
+    GetLossToTarget(snd, at, ctx);
+  };
+  handedOn.OutdoorLevels = [&asked](const TSoundObj& snd, const TMicrofObj& at, const TDayNightVals& sumSoFar,
+                                    TCalcContext& ctx) {
+    ++asked;
+    return AirReduce(snd, at, sumSoFar, ctx);
+  };
+  TCalcContext again;
+  ASSERT_EQ(CalculatePoint(mic, again, handedOn), nullptr);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(mic.Lp.Day.Okt, heard.Day.Okt);
+  EXPECT_EQ(mic.Lp.Day.La, heard.Day.La);
+  EXPECT_EQ(mic.Lp.Night.MaxLa, heard.Night.MaxLa);
 }
 
 }  // namespace

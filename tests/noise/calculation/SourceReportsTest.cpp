@@ -963,10 +963,11 @@ TEST_F(SourceTables, ASourceWhosePowerCannotBeFoundEndsTheTableAndSaysWhy) {
 // failed there are told once with the table, whose rows hold the power as it came out.
 TEST_F(SourceTables, TheCompanionsFailedContributionsAreToldWithThePowerTable) {
   MakeTree();
-  Commander().Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
+  TPointAnswers companionHears;
+  companionHears.Estimate = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
     ctx.State(src).DistToTarget = 10;
   };
-  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
+  companionHears.OutdoorLevels = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
     if (src.Name == "b1") ctx.ContributionFailed(src);
     return TDayNightVals{};
   };
@@ -974,8 +975,8 @@ TEST_F(SourceTables, TheCompanionsFailedContributionsAreToldWithThePowerTable) {
   companion.Name = "вкИШ-1";
   companion.Coord = MakeXYZ(0, 5, 1.5);
   const auto power = answers_.SoundPower;
-  answers_.SoundPower = [&companion, power](TInitialSoundVals& data, bool init) {
-    if (data.Owner != nullptr && data.Owner->Name == "r1") companion.CalcCompanionPoint();
+  answers_.SoundPower = [&companion, &companionHears, power](TInitialSoundVals& data, bool init) {
+    if (data.Owner != nullptr && data.Owner->Name == "r1") CalculateCompanionPoint(companion, companionHears);
     return power(data, init);
   };
   const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), answers_);

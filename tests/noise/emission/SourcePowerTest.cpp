@@ -15,7 +15,6 @@
 #include "noise/model/ExcelReport.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/ReferenceLists.h"
-#include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundPowerHook.h"
@@ -435,40 +434,6 @@ TEST_F(TransportPower, AnEnclosureIsIgnoredWhileOperatingHoursApply) {
     EXPECT_NEAR(fourHours.Day.Okt[band], plain.Day.Okt[band] + 10 * std::log10(4.0 / 16), 1e-9) << band;
   }
   EXPECT_EQ(fourHours.Day.MaxLa, plain.Day.MaxLa);
-}
-
-TEST_F(SourcePower, ACompositeSourceTakesItsPowerFromTheRoomServicesUnchanged) {
-  TSoundObj& snd = GivenPowerSource();
-  snd.isComplexSound = true;
-  snd.InitialData.Teta = 0;
-  TDayNightVals roomPower;
-  roomPower.Clear();
-  roomPower.Day.Okt = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-  roomPower.Day.La = 1;  // as the rooms gave it, not recomputed
-  std::vector<std::string> calls;
-  TRoomServices& rooms = world.SoundCommander->RoomServices;
-  rooms.GlobalInitSoundRooms = [&](TSoundCommander& c) {
-    EXPECT_EQ(&c, world.SoundCommander.get());
-    calls.push_back("init");
-  };
-  rooms.PlusAirToSoundRoomsLw = [&](TSoundCommander&) { calls.push_back("air"); };
-  rooms.GetComplexSoundLw = [&](TSoundCommander&, TSoundObj& of, bool withAir) {
-    EXPECT_EQ(&of, &snd);
-    EXPECT_TRUE(withAir);
-    calls.push_back("power");
-    return roomPower;
-  };
-  snd.InitialData.isPulse = true;
-  snd.InitialData.DayHours = 1;
-  TDayNightVals lw = EmissionSoundPower(snd.InitialData, true);
-  EXPECT_EQ(calls, (std::vector<std::string>{"init", "air", "power"}));
-  EXPECT_EQ(Bands(lw.Day.Okt), Bands(roomPower.Day.Okt));
-  EXPECT_EQ(lw.Day.La, 1);
-  EXPECT_EQ(snd.InitialData.Teta, 0);
-
-  calls.clear();
-  lw = EmissionSoundPower(snd.InitialData, false);
-  EXPECT_EQ(calls, (std::vector<std::string>{"power"}));
 }
 
 TEST_F(SourcePower, ACompositeSourceTakesTheRoomAcousticsPowerAndNeedsTheRoomPreparation) {

@@ -262,8 +262,8 @@ TEST_F(MicrofsGroups, AFailingRoomPreparationFailsThePointsThatNeedIt) {
   // A window the preparation makes composite sources on, which fails there.
   interiortest::WallAlong(*companion.ComplexRoom, {100, 100, 0}, {110, 100, 0})->MakeGap(2, 1.5, 4, 1);
   // The rooms' own preparation, which the armed failure point stops.
-  answers.PrepareRooms = DirectAnswers().PrepareRooms;
-  answers.AddOutdoorSoundToRooms = DirectAnswers().AddOutdoorSoundToRooms;
+  answers.PrepareRooms = nullptr;
+  answers.AddOutdoorSoundToRooms = nullptr;
   const platform::TArmedFailurePoint armed(platform::TFailurePoint::CompositeOpening);
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "one after another");

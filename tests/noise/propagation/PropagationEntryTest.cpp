@@ -1,5 +1,5 @@
 // The entry of the outdoor propagation: which sources are propagated, point sources directly,
-// area sources as the sum of their equivalent points, and the commander's seam.
+// area sources as the sum of their equivalent points.
 
 #include "noise/propagation/PropagationEntry.h"
 
@@ -273,25 +273,6 @@ TEST_F(AirReduceEntry, GoodRoadPointsGrowOneByOne) {
   AddToGoodRoadPoints(snd, MakeXYZ(4, 5, 6), context);
   EXPECT_EQ(context.State(snd).GoodRoadPoints, (TAXYZ{MakeXYZ(1, 2, 3), MakeXYZ(4, 5, 6)}));
   EXPECT_TRUE(snd.CalcState.GoodRoadPoints.empty()) << "the source keeps what the last calculation left";
-}
-
-TEST_F(AirReduceEntry, CommanderReachesThePropagationThroughItsSeam) {
-  const TSoundObj& snd = AddSource(MakeXYZ(0, 0, 2));
-  const TMicrofObj& mic = AddMicrof(MakeXYZ(30, 0, 2));
-  TSoundCommander& commander = *world.SoundCommander;
-  TCalcContext direct = Context(false);
-  TCalcContext seam = Context(false);
-  EXPECT_EQ(commander.Propagation.AirReduce(snd, mic, TDayNightVals{}, seam).Day.Okt, AirReduce(snd, mic, TDayNightVals{}, direct).Day.Okt);
-  int calls = 0;
-  commander.Propagation.AirReduce = [&calls](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) {
-    ++calls;
-    TDayNightVals fake;
-    fake.Clear();
-    fake.Day.La = 42;
-    return fake;
-  };
-  EXPECT_EQ(commander.Propagation.AirReduce(snd, mic, TDayNightVals{}, seam).Day.La, 42);
-  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

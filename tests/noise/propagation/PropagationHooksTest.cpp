@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "noise/model/CalcContext.h"
 #include "noise/model/SoundCommander.h"
-#include "noise/propagation/PropagationEntry.h"
 #include "noise/propagation/PropagationHooks.h"
-#include "noise/propagation/QuickEstimate.h"
 #include "world/Architect.h"
 
 namespace {
 
-using TAirReduceFunction = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&);
-using TLossFunction = void (*)(const TSoundObj&, const TXYZ&, TCalcContext&);
 using TLineFunction = TLinePointsArray (*)(const TAXYZ&, const TXYZ&, double);
 using TAreaFunction = TSurfacePointsArray (*)(const TAXYZ&, const TXYZ&, double);
 
@@ -29,10 +24,6 @@ TEST_F(PropagationHooks, ACommanderStartsWithWhatWasInstalledWhenItWasMade) {
   const TWorld after;
 
   const TPropagationServices& installed = after.SoundCommander->Propagation;
-  ASSERT_NE(installed.AirReduce.target<TAirReduceFunction>(), nullptr);
-  EXPECT_EQ(*installed.AirReduce.target<TAirReduceFunction>(), &AirReduce);
-  ASSERT_NE(installed.GetLossToTarget.target<TLossFunction>(), nullptr);
-  EXPECT_EQ(*installed.GetLossToTarget.target<TLossFunction>(), &GetLossToTarget);
   ASSERT_NE(installed.SplitLineFromNearestPoint.target<TLineFunction>(), nullptr);
   EXPECT_EQ(*installed.SplitLineFromNearestPoint.target<TLineFunction>(), &PropagationLineSplit);
   ASSERT_NE(installed.SplitAreaToPoints.target<TAreaFunction>(), nullptr);

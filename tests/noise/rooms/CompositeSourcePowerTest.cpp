@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "noise/calculation/PointCalculation.h"
 #include "noise/emission/DuctNetwork.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/ContributionFailures.h"
@@ -60,11 +61,13 @@ class CompositeSourcePower : public RoomAcousticsTest {
     inside = interiortest::AddPointSound(World(), {5, 2.5, 1});
     inside->ParentRoom = room;
     room->Sounds.push_back(inside);
-    // The room method answers with the levels the test gives each source.
-    Commander().RoomServices.RoomReduce = [this](const TSoundObj& src, const TMicrofObj&, TCalcContext&) {
+    // The room method answers with the levels the test gives each source; a companion point is
+    // calculated over the propagation's answers the test gives.
+    answers.RoomLevels = [this](const TSoundObj& src, const TMicrofObj&, TCalcContext&) {
       const auto it = levels.find(&src);
       return it != levels.end() ? it->second : Level(0);
     };
+    answers.Companion = [this](TMicrofObj& companion) { CalculateCompanionPoint(companion, outdoors); };
     levels[inside] = Level(60);
   }
   // A source on the window: outward (into the open air) or bringing outdoor sound in.
@@ -89,10 +92,10 @@ class CompositeSourcePower : public RoomAcousticsTest {
       owned->SetPointGeometry({4.5, -30, 1.5});
       outdoor = Commander().AddSoundToList(std::move(owned));
       Commander().SoundPower = [](TInitialSoundVals&, bool) { return Level(90); };
-      Commander().Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
+      outdoors.Estimate = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
         ctx.State(src).DistToTarget = 28;
       };
-      Commander().Propagation.AirReduce = [this](const TSoundObj&, const TMicrofObj& mic, const TDayNightVals&, TCalcContext&) {
+      outdoors.OutdoorLevels = [this](const TSoundObj&, const TMicrofObj& mic, const TDayNightVals&, TCalcContext&) {
         heardAt.push_back(mic.Coord);
         return outdoorLevel;
       };
@@ -110,6 +113,9 @@ class CompositeSourcePower : public RoomAcousticsTest {
   TSoundObj* outdoor = nullptr;
   TDayNightVals outdoorLevel;
   std::vector<TXYZ> heardAt;
+  // What the power asks of the rooms, and what a companion point's calculation asks outdoors.
+  TRoomAnswers answers;
+  TPointAnswers outdoors;
 };
 
 }  // namespace
@@ -131,7 +137,7 @@ TEST_F(CompositeSourcePower, OutwardAndEnteringSourcesByTheRoomsMethod) {
     room->SoundProps.CalcMethod = c.method;
     TSoundObj& snd = WindowSource(c.entering);
     if (c.entering) HearOutdoors(Level(60));
-    const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false);
+    const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false, answers);
     EXPECT_NEAR(power.Day.Okt[5], c.expected, 1e-9) << c.name;
     EXPECT_NEAR(power.Night.Okt[3], c.expected, 1e-9) << c.name;
     EXPECT_EQ(power.Day.Okt[0], 0) << c.name << ": a band without level stays without";
@@ -144,10 +150,10 @@ TEST_F(CompositeSourcePower, OutwardAndEnteringSourcesByTheRoomsMethod) {
 TEST_F(CompositeSourcePower, TheWallsCompositeInsulationWhenItsSwitchIsOn) {
   window->Props.SoundProps.Isolation = Insulating(20);
   TSoundObj& snd = WindowSource(false);
-  TDayNightVals power = GetComplexSoundLw(Commander(), snd, false);
+  TDayNightVals power = GetComplexSoundLw(Commander(), snd, false, answers);
   EXPECT_NEAR(power.Day.Okt[5], 60 + 10 - 20 - 6, 1e-9) << "the window alone";
   wall->Props.SoundProps.UseFullIsolation = true;
-  power = GetComplexSoundLw(Commander(), snd, false);
+  power = GetComplexSoundLw(Commander(), snd, false, answers);
   const double R = wall->GetWallIsolation()[5];
   EXPECT_NEAR(power.Day.Okt[5], 60 + 10 * std::log10(30.0) - R - 6, 1e-9) << "the whole wall";
   EXPECT_DOUBLE_EQ(snd.ComplexSurface, 30);
@@ -155,14 +161,14 @@ TEST_F(CompositeSourcePower, TheWallsCompositeInsulationWhenItsSwitchIsOn) {
 
 TEST_F(CompositeSourcePower, AnAreaSourceHasItsPowerPerSquareMetre) {
   TSoundObj& point = WindowSource(false);
-  const double pointPower = GetComplexSoundLw(Commander(), point, false).Day.Okt[5];
+  const double pointPower = GetComplexSoundLw(Commander(), point, false, answers).Day.Okt[5];
   TSoundObj& area = WindowSource(false);
   TPolygonBody* polygon = World().AddPolygonBody({{0, 0, 0}, {4, 0, 0}, {4, 5, 0}, {0, 5, 0}, {0, 0, 0}},
                                                  kPolygonSoundSurface, MakeXYZ(0, 0, 1));
   ASSERT_NE(polygon, nullptr);
   area.GeomTip = kSoundArea;
   area.Geometry = polygon;
-  EXPECT_NEAR(GetComplexSoundLw(Commander(), area, false).Day.Okt[5], pointPower - 10 * std::log10(20.0), 1e-9);
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), area, false, answers).Day.Okt[5], pointPower - 10 * std::log10(20.0), 1e-9);
   EXPECT_NEAR(10 * std::log10(20.0), 13.0, 0.05);
 }
 
@@ -179,12 +185,12 @@ TEST_F(CompositeSourcePower, ASoundChannelTakesItsCrossSectionAndDuctNetworkWith
   ASSERT_NEAR(GetVentset(snd.InitialData).Okt[5], 12, 1e-9);
   levels[inside] = Level(70);
   room->SoundProps.CalcMethod = 0;
-  const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false);
+  const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false, answers);
   EXPECT_NEAR(power.Day.Okt[5], 54.99, 0.005);
   EXPECT_DOUBLE_EQ(snd.ComplexSurface, 0.5) << "the channel's own cross-section";
 
   snd.ComplexSurface = 0;
-  const TDayNightVals none = GetComplexSoundLw(Commander(), snd, false);
+  const TDayNightVals none = GetComplexSoundLw(Commander(), snd, false, answers);
   EXPECT_TRUE(none.Day.isempty);
   EXPECT_EQ(snd.Lw.Day.La, 0);
   EXPECT_EQ(snd.Lw.Day.Okt, TOktavArray{});
@@ -207,12 +213,12 @@ TEST_F(CompositeSourcePower, WhichSourcesOfTheRoomAreHeard) {
   const double three = one + 10 * std::log10(3.0);
 
   TSoundObj& outdoors = WindowSource(false);
-  EXPECT_NEAR(GetComplexSoundLw(Commander(), outdoors, true).Day.Okt[5], two, 1e-9)
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), outdoors, true, answers).Day.Okt[5], two, 1e-9)
       << "into the open air: the room's own and entering sources, never the outdoor sound";
   TSoundObj& intoRoom = WindowSource(false);
   intoRoom.ComplexRoom = neighbour;
-  EXPECT_NEAR(GetComplexSoundLw(Commander(), intoRoom, false).Day.Okt[5], two, 1e-9);
-  EXPECT_NEAR(GetComplexSoundLw(Commander(), intoRoom, true).Day.Okt[5], three, 1e-9)
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), intoRoom, false, answers).Day.Okt[5], two, 1e-9);
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), intoRoom, true, answers).Day.Okt[5], three, 1e-9)
       << "into a neighbouring room it carries the outdoor sound that entered";
 }
 
@@ -221,12 +227,12 @@ TEST_F(CompositeSourcePower, WithoutCompanionPointATemporaryOneStandsAtTheComple
   snd.ComplexMicrof.reset();
   TXYZ heardCoord;
   const TRoom* heardRoom = nullptr;
-  Commander().RoomServices.RoomReduce = [&](const TSoundObj&, const TMicrofObj& mic, TCalcContext&) {
+  answers.RoomLevels = [&](const TSoundObj&, const TMicrofObj& mic, TCalcContext&) {
     heardCoord = mic.Coord;
     heardRoom = mic.ParentRoom;
     return Level(60);
   };
-  EXPECT_NEAR(GetComplexSoundLw(Commander(), snd, false).Day.Okt[5], 24, 1e-9);
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), snd, false, answers).Day.Okt[5], 24, 1e-9);
   EXPECT_EQ(heardCoord, snd.ComplexPoint);
   EXPECT_EQ(heardRoom, room);
 }
@@ -235,7 +241,7 @@ TEST_F(CompositeSourcePower, ImpulsiveSourcesAndTheMaximumSpectrum) {
   TSoundObj& snd = WindowSource(false);
   levels[inside] = Level(60, 10);
   inside->InitialData.isPulse = true;
-  const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false);
+  const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false, answers);
   EXPECT_TRUE(snd.InitialData.isPulse);
   EXPECT_EQ(snd.InitialData.TimeTip, 0);
   EXPECT_NEAR(power.Day.MaxLa - power.Day.La, 10, 1e-9);
@@ -246,7 +252,7 @@ TEST_F(CompositeSourcePower, ImpulsiveSourcesAndTheMaximumSpectrum) {
   // An entering source takes the companion point's impulsive results and periods.
   TSoundObj& entering = WindowSource(true);
   HearOutdoors(Level(60), 2, true);
-  GetComplexSoundLw(Commander(), entering, false);
+  GetComplexSoundLw(Commander(), entering, false, answers);
   EXPECT_TRUE(entering.InitialData.isPulse);
   EXPECT_EQ(entering.InitialData.TimeTip, 2);
   EXPECT_EQ(entering.ComplexMicrof->Coord, entering.ComplexPoint);
@@ -255,7 +261,7 @@ TEST_F(CompositeSourcePower, ImpulsiveSourcesAndTheMaximumSpectrum) {
 // The companion point of an entering source is calculated where it stands: the power follows
 // from the level the outdoor sources give there, with no room preparation for that point.
 TEST_F(CompositeSourcePower, AnEnteringSourceTakesThePowerOfTheLevelCalculatedAtItsCompanion) {
-  Commander().RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
+  outdoors.PrepareRooms = [](TSoundCommander&) {
     ADD_FAILURE() << "the rooms are not prepared for a composite source's point";
   };
   TSoundObj& entering = WindowSource(true);
@@ -264,7 +270,7 @@ TEST_F(CompositeSourcePower, AnEnteringSourceTakesThePowerOfTheLevelCalculatedAt
   for (const double heard : {55.0, 65.0}) {
     HearOutdoors(Level(heard));
     heardAt.clear();
-    const TDayNightVals power = GetComplexSoundLw(Commander(), entering, false);
+    const TDayNightVals power = GetComplexSoundLw(Commander(), entering, false, answers);
     EXPECT_NEAR(power.Day.Okt[5], heard + 10 - 40, 1e-9);
     EXPECT_NEAR(entering.ComplexLp.Night.Okt[5], heard, 1e-9);
     EXPECT_NEAR(entering.ComplexMicrof->Lp.Day.Okt[5], heard, 1e-9);
@@ -284,7 +290,7 @@ TEST_F(CompositeSourcePower, TheCompanionsFailedContributionsGoToTheRunningCalcu
   entering.ComplexMicrof->Name = "КИ-1";
   TSoundObj& street = HearOutdoors(Level(60));
   street.Name = "улица";
-  Commander().Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
+  outdoors.OutdoorLevels = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
     ctx.ContributionFailed(src);
     return Level(0);
   };
@@ -309,7 +315,7 @@ TEST_F(CompositeSourcePower, TheCompanionsFailedContributionsGoToTheRunningCalcu
       std::optional<TCalculationRunning> inner;
       if (c.running != Running::None) outer.emplace(Commander(), &failures);
       if (c.running == Running::NestedInOneWithFailures) inner.emplace(Commander());
-      GetComplexSoundLw(Commander(), entering, false);
+      GetComplexSoundLw(Commander(), entering, false, answers);
     }
     EXPECT_EQ(failures.Empty() ? "" : failures.Text(), c.collected) << c.name;
     EXPECT_EQ(entering.ComplexMicrof->FailedSources, std::vector<std::string>{"улица"}) << c.name;
@@ -326,13 +332,13 @@ TEST_F(CompositeSourcePower, ACompanionThatFailsGivesNoPowerAndNamesItsSource) {
   entering.Name = "окно";
   entering.ComplexMicrof->Name = "КИ-1";
   HearOutdoors(Level(60));
-  GetComplexSoundLw(Commander(), entering, false);
+  GetComplexSoundLw(Commander(), entering, false, answers);
   ASSERT_GT(entering.Lw.Day.La, 0) << "a power before the failure";
-  Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) -> TDayNightVals {
+  outdoors.OutdoorLevels = [](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) -> TDayNightVals {
     throw std::runtime_error("нет ответа");
   };
   try {
-    GetComplexSoundLw(Commander(), entering, false);
+    GetComplexSoundLw(Commander(), entering, false, answers);
     ADD_FAILURE() << "the power of a failed companion was taken";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "расчётная точка «КИ-1» комплексного источника «окно» не рассчитана: нет ответа");
@@ -346,22 +352,18 @@ TEST_F(CompositeSourcePower, ACompanionThatFailsGivesNoPowerAndNamesItsSource) {
 TEST_F(CompositeSourcePower, WhatHasNoPower) {
   TSoundObj& ordinary = *inside;
   ordinary.Lw = Level(50);
-  EXPECT_TRUE(GetComplexSoundLw(Commander(), ordinary, false).Day.isempty);
+  EXPECT_TRUE(GetComplexSoundLw(Commander(), ordinary, false, answers).Day.isempty);
   EXPECT_NEAR(ordinary.Lw.Day.Okt[5], 50, 1e-12) << "not a composite source: nothing changes";
 
   TSoundObj& bad = WindowSource(false);
   bad.BadGeometry = true;
   bad.Lw = Level(50);
-  EXPECT_TRUE(GetComplexSoundLw(Commander(), bad, false).Day.isempty);
+  EXPECT_TRUE(GetComplexSoundLw(Commander(), bad, false, answers).Day.isempty);
   EXPECT_EQ(bad.Lw.Day.La, 0);
 
   TSoundObj& entering = WindowSource(true);
   entering.ComplexMicrof.reset();
   entering.InitialData.isPulse = true;
-  EXPECT_TRUE(GetComplexSoundLw(Commander(), entering, false).Day.isempty);
+  EXPECT_TRUE(GetComplexSoundLw(Commander(), entering, false, answers).Day.isempty);
   EXPECT_FALSE(entering.InitialData.isPulse);
-
-  // Through the commander's room services.
-  TSoundObj& snd = WindowSource(false);
-  EXPECT_NEAR(Commander().RoomServices.GetComplexSoundLw(Commander(), snd, false).Day.Okt[5], 24, 1e-9);
 }

@@ -9,7 +9,6 @@
 
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
-#include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/propagation/AreaSplitting.h"
 #include "noise/propagation/LineSplitting.h"
@@ -123,9 +122,6 @@ TEST_F(IndoorPropagation, APointSourceIsTheRoomMethodsLevel) {
   EXPECT_GT(level.Day.La, 0);
   EXPECT_EQ(ctx.State(snd).Teta, 3);
   EXPECT_EQ(ctx.State(snd).Fi, 1.5);
-  // The commander's room services give the same.
-  TCalcContext viaServices(&Report());
-  EXPECT_EQ(Commander().RoomServices.RoomReduce(snd, *mic, viaServices).Day.Okt, expected.Day.Okt);
 }
 
 TEST_F(IndoorPropagation, NoRoomOrAnotherGeometryGivesAnEmptyLevelAndNoRows) {

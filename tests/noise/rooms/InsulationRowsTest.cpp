@@ -239,5 +239,4 @@ TEST_F(InsulationRows, WithoutASheetTheFailureReachesTheCaller) {
   StartProtocol();
   Report().CurSheet = nullptr;
   EXPECT_THROW(IsolationToExcel(Commander(), snd), EExcelReportError);
-  EXPECT_THROW(Commander().RoomServices.IsolationToExcel(Commander(), snd), EExcelReportError);
 }

@@ -172,9 +172,9 @@ TEST_F(RoomSnipConstant, EveryMethodButOneIsSnip) {
   EXPECT_NE(room->SoundProps.avgRayLength, -5);
 }
 
-TEST_F(RoomSnipConstant, TheCommandersRoomServicesComputeTheConstant) {
+TEST_F(RoomSnipConstant, TheConstantIsComputedByTheRoomsMethodAndKeptByTheRoom) {
   TSoundCommander& commander = Commander();
-  const TOktavArray B = commander.RoomServices.CalcBpom(commander, *room);
+  const TOktavArray B = CalcBpom(commander, *room);
   EXPECT_NEAR(B[0], 34 / (1 - 34.0 / 190), 1e-9);
   EXPECT_EQ(room->SoundProps.Bpom, B);
 }

@@ -39,7 +39,7 @@ TDayNightVals Power(double band, double la, double maxLa) {
 class RoomPowerProtocol : public RoomAcousticsTest {
  protected:
   RoomPowerProtocol() {
-    Commander().RoomServices.CalcBpom = [this](TSoundCommander&, TRoom& r) {
+    answers.RoomConstant = [this](TSoundCommander&, TRoom& r) {
       EXPECT_EQ(&r, room);
       ++bpomCalls;
       if (ExcelProtocolWithDetail()) Report().NextRow().Text(1, kBpomMarker);
@@ -75,6 +75,8 @@ class RoomPowerProtocol : public RoomAcousticsTest {
   std::string Label() { return "Цех (этаж: " + floor->Name + "; здание: " + building.body->Name + ")"; }
 
   int bpomCalls = 0;
+  // The room's constant the operations ask: the test's.
+  TRoomAnswers answers;
   TMicrofObj outside{nullptr};
 };
 
@@ -83,14 +85,14 @@ class RoomPowerProtocol : public RoomAcousticsTest {
 TEST_F(RoomPowerProtocol, WithTheSwitchesOffOnlyTheRoomConstantIsComputed) {
   Outgoing("кИШ-1");
   StartProtocol(true, false);
-  SoundRoomToExcel(Commander(), *room, outside);
+  SoundRoomToExcel(Commander(), *room, outside, answers);
   EXPECT_EQ(bpomCalls, 1);
   EXPECT_EQ(CurRow(), 0);
   // The short form does nothing at all for a room without a visible source.
-  SimpleSoundRoomToExcel(Commander(), *room);
+  SimpleSoundRoomToExcel(Commander(), *room, answers);
   EXPECT_EQ(bpomCalls, 1);
   OwnSource();
-  SimpleSoundRoomToExcel(Commander(), *room);
+  SimpleSoundRoomToExcel(Commander(), *room, answers);
   EXPECT_EQ(bpomCalls, 2);
   EXPECT_EQ(CurRow(), 0);
 }
@@ -100,7 +102,7 @@ TEST_F(RoomPowerProtocol, APointInTheRoomStopsTheFullFormBeforeTheOutwardPart) {
   TMicrofObj inside(nullptr);
   inside.ParentRoom = room;
   StartProtocol();
-  SoundRoomToExcel(Commander(), *room, inside);
+  SoundRoomToExcel(Commander(), *room, inside, answers);
   EXPECT_EQ(Captions(), (std::vector<std::string>{
                             "Расчёт уровней звуковой мощности источников шума в помещении " + Label(), kBpomMarker}));
   EXPECT_EQ(Sheet().RowHeight(1), 50);
@@ -109,7 +111,7 @@ TEST_F(RoomPowerProtocol, APointInTheRoomStopsTheFullFormBeforeTheOutwardPart) {
   EXPECT_EQ(Sheet().CharacterFont(1, 1, 1).Size, 12);
 
   StartProtocol();
-  SoundRoomToExcel(Commander(), *room, outside);
+  SoundRoomToExcel(Commander(), *room, outside, answers);
   EXPECT_EQ(Sheet().Text(3, 1),
             "Определение уровней звуковой мощности, излучаемой через ограждающие конструкции помещения с "
             "источниками шума (Цех)");
@@ -126,7 +128,7 @@ TEST_F(RoomPowerProtocol, TheOutwardRowsOfAnAreaSourceUnderTheBuildingCode) {
   c.Geometry = area;
   c.GeomTip = kSoundArea;
   StartProtocol();
-  SoundRoomToExcel(Commander(), *room, outside);
+  SoundRoomToExcel(Commander(), *room, outside, answers);
   const int title = RowStarting("Источник шума кИШ-7");
   ASSERT_GT(title, 0);
   EXPECT_EQ(Sheet().Text(title, 1), "Источник шума кИШ-7, образованный в результате прохождения шума через преграду: ");
@@ -205,7 +207,7 @@ TEST_F(RoomPowerProtocol, WhatTheMethodAndTheKindOfSourceChange) {
       snd.InitialData.Vent.Razvetvlenie.push_back(branching);
     }
     StartProtocol();
-    SoundRoomToExcel(Commander(), *room, outside);
+    SoundRoomToExcel(Commander(), *room, outside, answers);
     const int title = RowStarting("Источник шума кИШ-1");
     ASSERT_GT(title, 0);
     if (c.channel) {
@@ -252,13 +254,12 @@ TEST_F(RoomPowerProtocol, ThePassageTextNamesTheConstruction) {
       {"floor", [&](TSoundObj& s) { s.ParentRoomFloorWall = &floorSlab; }, ":  пол помещения"},
       {"ceiling", [&](TSoundObj& s) { s.ParentRoomFloorWall = room->RoomUpWall.get(); }, ":  потолок помещения"},
   };
-  Commander().RoomServices.IsolationToExcel = [](TSoundCommander&, const TSoundObj&) {};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TSoundObj& snd = Outgoing("кИШ-2");
     c.link(snd);
     StartProtocol();
-    SoundRoomToExcel(Commander(), *room, outside);
+    SoundRoomToExcel(Commander(), *room, outside, answers);
     const std::string text = Sheet().Text(RowStarting("Источник шума кИШ-2"), 1);
     EXPECT_EQ(text, std::string("Источник шума кИШ-2, образованный в результате прохождения шума через преграду") +
                         c.ending);
@@ -288,7 +289,7 @@ TEST_F(RoomPowerProtocol, TheSourcesThatBringSoundIntoTheRoom) {
   TMicrofObj inside(nullptr);
   inside.ParentRoom = room;
   StartProtocol();
-  SoundRoomToExcel(Commander(), *room, inside);
+  SoundRoomToExcel(Commander(), *room, inside, answers);
   const std::string day = "Октавные уровни звуковой мощности источника шума днём Lw, дБ";
   const std::string night = "Октавные уровни звуковой мощности источника шума ночью Lw, дБ";
   EXPECT_EQ(Captions(),
@@ -332,7 +333,7 @@ TEST_F(RoomPowerProtocol, TheShortFormListsTheOutwardSources) {
   throughWindow.ParentRoomWall = &facade;
   throughWindow.ParentRWGap = &window;
   StartProtocol();
-  SimpleSoundRoomToExcel(Commander(), *room);
+  SimpleSoundRoomToExcel(Commander(), *room, answers);
   EXPECT_EQ(Sheet().RowHeight(1), 40);
   EXPECT_EQ(Sheet().Text(1, 1), "Расчёт уровней звуковой мощности источников шума в помещении " + Label());
   const int s0 = RowStarting("Суммарные уровни звуковой мощности источников шума в помещении ");

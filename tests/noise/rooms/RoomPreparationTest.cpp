@@ -12,8 +12,8 @@
 #include "noise/emission/SourcePower.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/CompositeSourcePower.h"
 #include "noise/rooms/RoomPreparation.h"
-#include "noise/rooms/RoomServices.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/InteriorFixtures.h"
 
@@ -43,11 +43,11 @@ struct PreparationWorld {
     }
     TSoundCommander& cmd = Commander();
     cmd.SoundPower = [this](TInitialSoundVals& data, bool) { return Given(data.Owner); };
-    cmd.RoomServices.CalcBpom = [this](TSoundCommander&, TRoom& room) {
+    answers.RoomConstant = [this](TSoundCommander&, TRoom& room) {
       ++bpomCalls[&room];
       return TOktavArray{};
     };
-    cmd.RoomServices.GetComplexSoundLw = [this](TSoundCommander&, TSoundObj& snd, bool withAir) {
+    answers.CompositePower = [this](TSoundCommander&, TSoundObj& snd, bool withAir) {
       withAirAsked[&snd] = withAir;
       snd.Lw = Given(&snd);
       return snd.Lw;
@@ -109,8 +109,8 @@ struct PreparationWorld {
     return names;
   }
   void Prepare() {
-    GlobalInitSoundRooms(Commander());
-    PlusAirToSoundRoomsLw(Commander());
+    GlobalInitSoundRooms(Commander(), answers);
+    PlusAirToSoundRoomsLw(Commander(), answers);
   }
 
   interiortest::BuildingWorld building{20, 10, 12};
@@ -119,6 +119,8 @@ struct PreparationWorld {
   std::map<const TSoundObj*, TDayNightVals> levels;
   std::map<const TRoom*, int> bpomCalls;
   std::map<const TSoundObj*, bool> withAirAsked;
+  // The rooms' constants and the composite sources' powers the preparation asks: the test's.
+  TRoomAnswers answers;
 };
 
 class RoomPreparation : public ::testing::Test, public PreparationWorld {};
@@ -156,9 +158,9 @@ TEST_F(RoomPreparation, LoudestFirstTracing) {
     TSoundObj* ba = world.Through(1, 0, 45);
     TSoundObj* bc = world.Through(1, 2, 45);
     TSoundObj* cb = world.Through(2, 1, 45);
-    GlobalInitSoundRooms(world.Commander());
+    GlobalInitSoundRooms(world.Commander(), world.answers);
     EXPECT_EQ(world.CalcRoomNames(), c.order);
-    PlusAirToSoundRoomsLw(world.Commander());
+    PlusAirToSoundRoomsLw(world.Commander(), world.answers);
     EXPECT_EQ(world.CalcRoomNames(), c.order);
     // Sound flows only along the processing order.
     const auto position = [&](int room) {
@@ -176,7 +178,7 @@ TEST_F(RoomPreparation, PowerPassedIntoTheQuieterRoomsAllLw) {
   Inside(rooms[0], At1k(70));
   Through(0, 1, 45);
   Through(1, 0, 45);
-  GlobalInitSoundRooms(Commander());
+  GlobalInitSoundRooms(Commander(), answers);
   EXPECT_DOUBLE_EQ(rooms[0]->SoundProps.AllLw.Day.La, 70);
   EXPECT_NEAR(rooms[1]->SoundProps.AllLw.Day.La, 45, 1e-9);
   EXPECT_EQ(rooms[1]->SoundProps.OwnLw.Day.La, 0);
@@ -187,7 +189,7 @@ TEST_F(RoomPreparation, AllRoomsSilentLeaveTheFirstRoomAlone) {
   Inside(rooms[1], At1k(0));
   Inside(rooms[0], At1k(0));
   Through(1, 0, 45);
-  GlobalInitSoundRooms(Commander());
+  GlobalInitSoundRooms(Commander(), answers);
   EXPECT_EQ(CalcRoomNames(), std::vector<std::string>{"B"});
 }
 
@@ -207,7 +209,7 @@ TEST_F(RoomPreparation, OwnPowerSkipsHiddenSwitchedOffAndBadSources) {
   TSoundObj* pulse = Inside(rooms[0], At1k(60));
   pulse->InitialData.isPulse = true;
   TSoundObj* out = Facade(0, false, 40);
-  InitRoomOwnLw(Commander(), *rooms[0], false);
+  InitRoomOwnLw(Commander(), *rooms[0], false, answers);
   EXPECT_NEAR(rooms[0]->SoundProps.OwnLw.Day.La, 63.0103, 1e-3);
   EXPECT_TRUE(rooms[0]->SoundProps.IsPulse);
   EXPECT_NEAR(rooms[0]->SoundProps.AllLw.Day.La, rooms[0]->SoundProps.OwnLw.Day.La, 1e-12);
@@ -264,7 +266,7 @@ TEST_F(RoomPreparation, GrowMaxKeepsTheLargestMaximum) {
     world.Commander().SoundParams.DoGrowMax = grow;
     world.Inside(world.rooms[0], At1k(60, 60, 70));
     world.Inside(world.rooms[0], At1k(60, 60, 70));
-    GlobalInitSoundRooms(world.Commander());
+    GlobalInitSoundRooms(world.Commander(), world.answers);
     EXPECT_NEAR(world.rooms[0]->SoundProps.OwnLw.Day.MaxLa, grow ? 70 : 73.0103, 1e-3);
   }
 }
@@ -291,9 +293,9 @@ TEST_F(RoomPreparation, OlderLinkedOrderingPassesPowerWithoutDisablingTheWayBack
   TSoundObj* ab = Through(0, 1, 45);
   TSoundObj* ba = Through(1, 0, 45);
   ab->Visible = false;  // no visibility test here
-  for (TRoom* room : {rooms[0], rooms[1]}) InitRoomOwnLw(Commander(), *room, false);
+  for (TRoom* room : {rooms[0], rooms[1]}) InitRoomOwnLw(Commander(), *room, false, answers);
   std::vector<TRoom*> linked{rooms[0], rooms[1]};
-  GetLinkedRoomsLw(Commander(), linked);
+  GetLinkedRoomsLw(Commander(), linked, answers);
   EXPECT_EQ(linked, (std::vector<TRoom*>{rooms[1], rooms[0]}));
   EXPECT_TRUE(ab->Disabled);
   EXPECT_FALSE(ba->Disabled);
@@ -302,7 +304,7 @@ TEST_F(RoomPreparation, OlderLinkedOrderingPassesPowerWithoutDisablingTheWayBack
   EXPECT_NEAR(rooms[1]->SoundProps.AllLw.Day.La, EnergySum(70, 45), 1e-9);
 
   std::vector<TRoom*> single{rooms[1]};
-  GetLinkedRoomsLw(Commander(), single);
+  GetLinkedRoomsLw(Commander(), single, answers);
   EXPECT_NEAR(rooms[0]->SoundProps.AllLw.Day.La, EnergySum(EnergySum(50, 45), 45), 1e-9);
 }
 
@@ -362,33 +364,46 @@ TEST_F(RoomPreparation, AWorldWithoutRoomSoundEndsWithEmptyListsAndResetRooms) {
   }
 }
 
-TEST_F(RoomPreparation, TheRoomServicesRunTheRealPreparation) {
-  const TRoomServices defaults = RoomAcousticsServices();
+// Without a test's answers the preparation computes each room's constant and each composite
+// source's power itself.
+TEST_F(RoomPreparation, WithoutATestsAnswersThePreparationComputesTheConstantsAndPowers) {
   Inside(rooms[0], At1k(70));
-  Through(0, 1, 45);
-  defaults.GlobalInitSoundRooms(Commander());
+  TSoundObj* ab = Through(0, 1, 45);
+  for (TRoom* room : rooms) room->SoundProps.Kdiff.fill(-1);
+  GlobalInitSoundRooms(Commander());
   EXPECT_EQ(CalcRoomNames(), (std::vector<std::string>{"A", "B"}));
-  TSoundObj* air = Facade(2, true, 50);
-  defaults.PlusAirToSoundRoomsLw(Commander());
-  EXPECT_FALSE(air->Disabled);
-  EXPECT_EQ(CalcRoomNames(), (std::vector<std::string>{"A", "C", "B"}));
+  EXPECT_TRUE(bpomCalls.empty()) << "the test's answers are not asked";
+  EXPECT_TRUE(withAirAsked.empty());
+  EXPECT_GE(rooms[0]->SoundProps.Kdiff[5], 1) << "the room's acoustics are computed";
+  EXPECT_GE(rooms[1]->SoundProps.Kdiff[5], 1) << "so are those of the room the tracing reached";
+  EXPECT_EQ(rooms[2]->SoundProps.Kdiff[5], -1) << "a room without sound is left alone";
+  const TDayNightVals power = ab->Lw;
+  EXPECT_GT(power.Day.La, 0) << "the composite source carries A's sound";
+  EXPECT_EQ(power.Day.Okt, GetComplexSoundLw(Commander(), *ab, false).Day.Okt);
+  EXPECT_NEAR(rooms[1]->SoundProps.AllLw.Day.La, power.Day.La, 1e-9);
 }
 
+// A composite source's power is the rooms' own, unchanged by the corrections of the other kinds
+// (operating hours, impulsiveness), and the rooms are prepared first only when asked.
 TEST_F(RoomPreparation, ACompositeSourcesPowerIsTheRoomsPowerPreparedOnlyWhenAsked) {
   Inside(rooms[0], At1k(70));
   TSoundObj* out = Facade(0, false, 40);
-  levels[out].Day.Okt[2] = 30;  // bands and La as the rooms give them, not recomputed
-  out->InitialData.DayHours = 1;  // no operating-time correction either
-  const TDayNightVals given = levels[out];
+  out->InitialData.DayHours = 1;  // no operating-time correction
+  out->InitialData.Teta = 0;
   TDayNightVals lw = EmissionSoundPower(out->InitialData, false);
-  EXPECT_TRUE(Commander().CalcSoundRooms.empty());
-  EXPECT_EQ(lw.Day.Okt, given.Day.Okt);
-  EXPECT_EQ(lw.Day.La, given.Day.La);
+  EXPECT_TRUE(Commander().CalcSoundRooms.empty()) << "nothing prepared";
+  const TDayNightVals unprepared = GetComplexSoundLw(Commander(), *out, true);
+  EXPECT_EQ(lw.Day.Okt, unprepared.Day.Okt);
+  EXPECT_EQ(lw.Day.La, unprepared.Day.La);
+  EXPECT_EQ(lw.Night.MaxLa, unprepared.Night.MaxLa);
   lw = EmissionSoundPower(out->InitialData, true);
   EXPECT_EQ(CalcRoomNames(), std::vector<std::string>{"A"});
   EXPECT_DOUBLE_EQ(rooms[0]->SoundProps.AllLw.Day.La, 70);
-  EXPECT_EQ(lw.Day.Okt, given.Day.Okt);
-  EXPECT_EQ(lw.Night.La, given.Night.La);
+  const TDayNightVals prepared = GetComplexSoundLw(Commander(), *out, true);
+  EXPECT_GT(prepared.Day.La, 0);
+  EXPECT_EQ(lw.Day.Okt, prepared.Day.Okt);
+  EXPECT_EQ(lw.Night.La, prepared.Night.La);
+  EXPECT_EQ(out->InitialData.Teta, 0) << "no ordinary source's solid angle given";
 }
 
 TEST_F(RoomPreparation, OlderSimpleInitialisationPassesNothingBetweenRooms) {
@@ -396,7 +411,7 @@ TEST_F(RoomPreparation, OlderSimpleInitialisationPassesNothingBetweenRooms) {
   Inside(rooms[1], At1k(80))->Visible = false;
   TSoundObj* ab = Through(0, 1, 45);
   RefreshSoundRooms(Commander());
-  SimpleInitSoundRooms(Commander());
+  SimpleInitSoundRooms(Commander(), answers);
   EXPECT_EQ(CalcRoomNames(), std::vector<std::string>{"A"});
   EXPECT_TRUE(rooms[1]->InSounds.empty());
   ASSERT_EQ(withAirAsked.count(ab), 1u);
@@ -412,14 +427,14 @@ TEST_F(RoomPreparation, OlderInitialisationReachesTheRoomsWaveByWaveAndOrdersThe
   Through(1, 2, 45);
   TSoundObj* cb = Through(2, 1, 45);
   RefreshSoundRooms(Commander());
-  InitSoundRooms(Commander());
+  InitSoundRooms(Commander(), answers);
   EXPECT_EQ(CalcRoomNames(), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_FALSE(ab->Disabled);
   EXPECT_TRUE(cb->Disabled);
   EXPECT_NEAR(rooms[2]->SoundProps.AllLw.Day.La, 45, 1e-9);
 
   building.body->Visible = false;  // rooms of hidden buildings are left out
-  InitSoundRooms(Commander());
+  InitSoundRooms(Commander(), answers);
   EXPECT_TRUE(Commander().CalcSoundRooms.empty());
 }
 

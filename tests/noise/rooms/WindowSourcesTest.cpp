@@ -42,7 +42,7 @@ class WindowSources : public RoomAcousticsTest {
  protected:
   WindowSources() {
     // B = 10 (LB 10 dB) and k = 2 (LK 3 dB) in every band.
-    Commander().RoomServices.CalcBpom = [this](TSoundCommander&, TRoom& r) {
+    answers.RoomConstant = [this](TSoundCommander&, TRoom& r) {
       ++bpomCalls;
       r.SoundProps.Bpom.fill(10);
       r.SoundProps.Kdiff.fill(2);
@@ -72,6 +72,8 @@ class WindowSources : public RoomAcousticsTest {
   }
 
   int bpomCalls = 0;
+  // The room's constant the operations ask: the test's.
+  TRoomAnswers answers;
   std::map<const TSoundObj*, TDayNightVals> powers;
   std::vector<std::unique_ptr<TSoundObj>> made;
 };
@@ -82,7 +84,7 @@ TEST_F(WindowSources, ARoomWithoutAVisibleSourceDoesNothing) {
   Source(Level(80)).Visible = false;
   Window(Wall(0, 0, 10, 0), 1, 2, 1, 20);
   StartProtocol();
-  PrepareSoundRoom(Commander(), *room, &made);
+  PrepareSoundRoom(Commander(), *room, &made, answers);
   EXPECT_EQ(CurRow(), 0);
   EXPECT_EQ(bpomCalls, 0);
   EXPECT_TRUE(made.empty());
@@ -96,7 +98,7 @@ TEST_F(WindowSources, OneOutwardSourcePerWindowFacingOutside) {
   Window(Wall(10, 0, 10, 5), 1, 1, 1, 20);  // an inner wall: opens into the building
   Window(Wall(0, 5, 0, 0), 1, 1, 1, 20);     // the other facade
   StartProtocol();
-  PrepareSoundRoom(Commander(), *room, &made);
+  PrepareSoundRoom(Commander(), *room, &made, answers);
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0]->Name, "ИШк-1" + Place());
   EXPECT_EQ(made[1]->Name, "ИШк-2" + Place());
@@ -167,7 +169,7 @@ TEST_F(WindowSources, ThePowerThroughAnOpening) {
     if (room->Sounds.empty()) Source(Level(80));
     Window(Wall(0, 0, 10, 0), 1, c.width, 1, 20).Props.SoundProps.Isolation.Koef.OktavVals[0] = 1;
     StartProtocol(false, false);
-    PrepareSoundRoom(Commander(), *room, &made);
+    PrepareSoundRoom(Commander(), *room, &made, answers);
     ASSERT_EQ(made.size(), 1u);
     const TSoundVals& day = made[0]->Lw.Day;
     EXPECT_NEAR(day.Okt[5], c.band1k, 1e-9);
@@ -198,7 +200,7 @@ TEST_F(WindowSources, TotalRowsOnlyForSeveralSourcesAndRowEWithoutWindows) {
     SCOPED_TRACE(c.name);
     room->SoundProps.CalcMethod = c.method;
     StartProtocol();
-    PrepareSoundRoom(Commander(), *room, nullptr);
+    PrepareSoundRoom(Commander(), *room, nullptr, answers);
     int s = 0;
     for (int row = 1; row <= CurRow(); ++row)
       if (Sheet().Text(row, 1).rfind("Суммарные уровни звуковой мощности от всех источников", 0) == 0 && s == 0) s = row;
@@ -219,7 +221,7 @@ TEST_F(WindowSources, TheRoomsCompositeSourcesStayInItsListsAndSourcesWithoutALi
   TSoundObj* outward = interiortest::AddComplexSound(World(), *room, {5, -1, 1.5});
   Window(Wall(0, 0, 10, 0), 1, 2, 1, 20);
   StartProtocol();
-  PrepareSoundRoom(Commander(), *room, nullptr);
+  PrepareSoundRoom(Commander(), *room, nullptr, answers);
   EXPECT_EQ(room->ComplexSounds, std::vector<TSoundObj*>{outward});
   EXPECT_EQ(outward->ParentRoom, room);
   EXPECT_EQ(Commander().Sounds.size(), 2u);

@@ -272,18 +272,18 @@ TEST_F(FieldCalcTest, TheCompanionsFailedContributionsAreToldWithTheFieldsOwn) {
   AddSource();
   TDelone* f = AddNoiseField(20, 10);
   f->Name = "Поле 1";
-  TSoundCommander& commander = *world.SoundCommander;
-  commander.Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
+  TPointAnswers companionHears;
+  companionHears.Estimate = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
     ctx.State(src).DistToTarget = 10;
   };
-  commander.Propagation.AirReduce = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
+  companionHears.OutdoorLevels = [](const TSoundObj& src, const TMicrofObj&, const TDayNightVals&, TCalcContext& ctx) {
     ctx.ContributionFailed(src);
     return TDayNightVals{};
   };
   TMicrofObj companion(&world);
   companion.Name = "КИ-1";
   companion.Coord = MakeXYZ(-40, -40, 1.5);
-  answers.PrepareRooms = [&companion](TSoundCommander&) { companion.CalcCompanionPoint(); };
+  answers.PrepareRooms = [&](TSoundCommander&) { CalculateCompanionPoint(companion, companionHears); };
   const std::string companionText = std::string(kFailedContributionsMessage) + "\nРТ «КИ-1»: И1";
 
   contributionFailsAt = {10};
