@@ -30,9 +30,10 @@
 
 #include "app/AppSettings.h"
 #include "app/UpdateTransport.h"
-#include "app/WorldFiles.h"
 #include "app/main.h"
+#include "platform/Feedback.h"
 #include "platform/XmlDocument.h"
+#include "project/ProjectOpening.h"
 #include "project/XMLData.h"
 #include "support/GlBenchMain.h"
 #include "views/scene/SceneView.h"
@@ -187,18 +188,16 @@ void BM_StartWithLargeDistrict(benchmark::State& state) {
 }
 BENCHMARK(BM_StartWithLargeDistrict)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The reading of the large district's file alone, as the opening runs it.
+// The opening of the large district's file without the windows, as the opening command runs it:
+// read, prepared, its drawings and fields read.
 void BM_ReadLargeDistrictFile(benchmark::State& state) {
   TOpenBench& b = Bench();
-  struct TQuietLog : IReadingLog {
-    void SetFileName(const std::string&) override {}
-    void AppendMessage(const std::string&) override {}
-  } log;
   for (auto _ : state) {
-    std::unique_ptr<TWorld> world = ReadProjectFile(b.district, 0, log, {});
-    benchmark::DoNotOptimize(world.get());
+    platform::HeadlessFeedback feedback;
+    TProjectOpening opening = ::OpenProject(b.district, feedback);
+    benchmark::DoNotOptimize(opening.opened);
     state.PauseTiming();
-    world.reset();
+    opening.world.reset();
     state.ResumeTiming();
   }
 }

@@ -29,9 +29,10 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/CompositeSourceCreation.h"
+#include "platform/Feedback.h"
 #include "platform/XmlDocument.h"
 #include "project/Calculations.h"
-#include "project/ReadWorldPreparation.h"
+#include "project/ProjectOpening.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
 #include "world/ArchitectNames.h"
@@ -363,18 +364,15 @@ bool SaveProject(TWorld& world) {
   return writer.SaveWorldToXML(kProjectFile, false, false);
 }
 
-// The project as a person has it after opening it: the world read from the project file.
+// The project as a person has it after opening it: the world opened from the project file with
+// the field it names. Whatever the opening had to tell stops the making.
 std::unique_ptr<TWorld> ReadProject() {
-  auto world = std::make_unique<TWorld>();
-  platform::XmlDocument doc;
-  TXMLReader reader(doc);
-  reader.CurWorld = world.get();
-  if (reader.LoadWorldFromXML(kProjectFile) != TWorldReadStatus::Ok) Fail("чтение проекта");
-  // As the opening command does once the reader has returned.
-  const TReadWorldPreparation preparation = PrepareReadWorld(*world, TReadSource::ProjectFile);
-  if (!preparation.Failures().empty()) Fail(preparation.Text());
-  world->FileName = kProjectFile;
-  return world;
+  platform::HeadlessFeedback feedback;
+  TProjectOpening opening = OpenProject(kProjectFile, feedback);
+  if (opening.world == nullptr || opening.status != TWorldReadStatus::Ok) Fail("чтение проекта");
+  for (const std::string& message : feedback.Messages()) Fail(message);
+  for (const std::string& message : opening.ClosingMessages()) Fail(message);
+  return std::move(opening.world);
 }
 
 int Run(const fs::path& folder, const fs::path& database) {
@@ -412,14 +410,14 @@ int Run(const fs::path& folder, const fs::path& database) {
   // calculated once more at the nodes as read back, so that they belong to the nodes it holds.
   {
     const std::unique_ptr<TWorld> opened = ReadProject();
-    platform::XmlDocument doc;
-    TXMLReader reader(doc);
-    TDelone* field = reader.LoadDeloneFromXML(kFieldFile, opened.get(), true);
-    if (field == nullptr) Fail("чтение поля");
+    if (opened->DeloneList.size() != 1) Fail("чтение поля");
+    TDelone* field = opened->DeloneList.front().get();
     opened->FieldCalcClock = [] { return 0.0; };
     TGeneratorFieldFeedback feedback;
     RecalcDeloneSounds(*opened, field, feedback);
-    if (!reader.SaveDeloneToXML(*field, *opened, kFieldFile)) Fail("запись поля");
+    platform::XmlDocument doc;
+    TXMLReader writer(doc);
+    if (!writer.SaveDeloneToXML(*field, *opened, kFieldFile)) Fail("запись поля");
   }
   // The committed text is the reader's form: read back (the field stays in its file) and written.
   if (!SaveProject(*ReadProject())) Fail("запись проекта");

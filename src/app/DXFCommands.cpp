@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/WorldFiles.h"
 #include "core/Delone.h"
 #include "core/SpaceRoutines.h"
 #include "exchange/DXFObject.h"
 #include "exchange/DXFProjectExport.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/Feedback.h"
 #include "platform/MainWindowServices.h"
-#include "platform/TextCase.h"
 #include "platform/UserInteraction.h"
-#include "project/StoredPaths.h"
 #include "world/bodies/Body.h"
 
 namespace {
@@ -49,7 +47,8 @@ void WidenWorldToDrawing(TWorld& world, const TDXFObject& drawing) {
 TDXFDrawing ReadShownDrawing(const std::string& fileName, const std::string& unreadablePrefix) {
   TDXFDrawing drawing;
   try {
-    drawing = ReadDrawingFile(fileName);
+    platform::PersonFeedback feedback;
+    drawing = ReadDrawingFile(fileName, feedback);
   } catch (const EDXFReadError& error) {
     platform::ShowMessage(unreadablePrefix + error.what());
     return nullptr;
@@ -73,15 +72,6 @@ bool WriteDrawingFile(const TDXFObject& drawing, const std::string& fileName) {
 
 }  // namespace
 
-TDXFDrawing ReadDrawingFile(const std::string& fileName) {
-  TDXFDrawing drawing(new TDXFObject);
-  std::string notice;
-  const bool read = drawing->ReadFileUCase(fileName, &notice);
-  if (!notice.empty()) platform::ShowMessage(notice);
-  if (!read) return nullptr;
-  return drawing;
-}
-
 void HideLayersOfCrowdedDrawing(TDXFObject& drawing) {
   // Layers only named in the layer table ("0", "Defpoints" of every CAD file) show nothing.
   const auto holdingEntities = std::count_if(drawing.Layers.begin(), drawing.Layers.end(), [](const TLayer& layer) {
@@ -91,22 +81,6 @@ void HideLayersOfCrowdedDrawing(TDXFObject& drawing) {
   if (static_cast<std::size_t>(holdingEntities) <= kMostShownDXFLayers) return;
   for (TLayer& layer : drawing.Layers) layer.Visible = false;
   platform::ShowMessage(kDXFLayersHidden);
-}
-
-void ApplyLayerHeaders(TDXFObject& drawing, const std::vector<TDXFLayerHeader>& headers) {
-  for (const TDXFLayerHeader& header : headers) {
-    for (TLayer& layer : drawing.Layers) {
-      if (!SameTextIgnoreCase(layer.LayerName, header.LayerName)) continue;
-      layer.Visible = header.Visible;
-      layer.LinesVisible = header.LinesVisible;
-      layer.ArcsVisible = header.ArcsVisible;
-      layer.CirclesVisible = header.CirclesVisible;
-      layer.SplinesVisible = header.SplinesVisible;
-      layer.TextsVisible = header.TextsVisible;
-      layer.DXFPointsVisible = header.DXFPointsVisible;
-      layer.Faces3DVisible = header.Faces3DVisible;
-    }
-  }
 }
 
 bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName) {
@@ -129,48 +103,6 @@ bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName) {
   // buildings or relief of them.
   platform::MainWindow().RefreshObjectTree();
   return true;
-}
-
-TDrawingsLoad LoadProjectDrawings(TWorld& world, const std::string& projectDir, IReadingLog& log) {
-  TDrawingsLoad load;
-  if (world.DXFs.empty()) return load;
-  log.AppendMessage("Чтение DXF - файлов ...");
-  std::vector<TDXFHeader> notLoaded;
-  for (TDXFHeader& header : world.DXFs) {
-    const std::string path = LocateStoredFile(header.FileName, projectDir);
-    if (path.empty()) {
-      load.missing += BareFileName(header.FileName) + "\n\r";
-      log.AppendMessage(load.missing);
-      notLoaded.push_back(std::move(header));
-      continue;
-    }
-    log.AppendMessage("Чтение " + path);
-    try {
-      TDXFDrawing drawing = ReadDrawingFile(path);
-      if (drawing == nullptr) {
-        notLoaded.push_back(std::move(header));
-        continue;
-      }
-      drawing->Visible = header.Visible;
-      drawing->Shift(MakeXYZ(0, 0, world.WorldZeroHeight));
-      drawing->CubeShift = header.CubeShift;
-      ApplyLayerHeaders(*drawing, header.LayerHeaders);
-      world.DXFList.push_back(std::move(drawing));
-      ++load.loaded;
-    } catch (const std::exception& error) {
-      load.unreadable += path + ": " + error.what() + "\n\r";
-      log.AppendMessage(std::string(kUnreadableDrawings) + load.unreadable);
-      notLoaded.push_back(std::move(header));
-    }
-    platform::ProcessMessages();
-  }
-  world.DXFs = std::move(notLoaded);
-  return load;
-}
-
-void ShowDrawingsLoadMessages(const TDrawingsLoad& load) {
-  if (!load.missing.empty()) platform::ShowMessage(kMissingDrawings + load.missing);
-  if (!load.unreadable.empty()) platform::ShowMessage(kUnreadableDrawings + load.unreadable);
 }
 
 std::string BaseDrawingEmpty(const std::string& fileName) {

@@ -1,12 +1,12 @@
 #pragma once
 // The drawing commands of the main window: a DXF drawing loaded as an underlay of the active
-// project, the drawings a project names read again when it opens, the base drawing of a new
-// project, and the project, the isolines of the active field and the insolation diagrams written
+// project, the base drawing of a new project, and the project, the isolines of the active field and the insolation diagrams written
 // as DXF files.
 //
 // Plain C++: the window asks for the file names and calls these; messages and questions go
 // through the platform's user interaction. A drawing that cannot be read is told and nothing of
-// it is added; other failures reach the command's boundary.
+// it is added; other failures reach the command's boundary. The drawings a project names are read
+// with the project (project/ProjectDrawings.h).
 
 #include <memory>
 #include <string>
@@ -14,9 +14,9 @@
 
 #include "core/GeometryTypes.h"
 #include "exchange/DXFObject.h"
+#include "project/ProjectDrawings.h"
 #include "world/Architect.h"
 
-class IReadingLog;
 class TDXFObject;
 
 inline constexpr const char* kDXFOpenFilter = "Файлы DXF|*.dxf";
@@ -33,48 +33,19 @@ inline constexpr const char* kDXFBoundsQuestion =
     "отображение проекта может быть искажено)";
 inline constexpr const char* kIsolineLayersQuestion = "Сохранять отдельный слой для каждого значения изолиний?";
 inline constexpr const char* kNoProjectSelected = "Не выделен ни один проект!";
-inline constexpr const char* kMissingDrawings = "Не удалось найти и загрузить DXF-файл(ы):\n\r";
-inline constexpr const char* kUnreadableDrawings = "Не удалось прочитать DXF-файл(ы):\n\r";
 inline constexpr const char* kBaseDrawingUnreadable = "Не удалось прочитать файл";
 // A drawing with more layers holding entities than this comes with all of them hidden.
 inline constexpr std::size_t kMostShownDXFLayers = 5;
 
-using TDXFDrawing = std::unique_ptr<TDXFObject, TDXFObjectDeleter>;
-
-// The file read into a new drawing; the reader's notice (a file that cannot be opened, entities
-// that could not be placed) is told. None when the file could not be opened; a file that cannot
-// be read throws EDXFReadError with the message to show.
-TDXFDrawing ReadDrawingFile(const std::string& fileName);
-
 // More than five layers holding entities: every layer is hidden and the person is told where to
 // show them.
 void HideLayersOfCrowdedDrawing(TDXFObject& drawing);
-
-// Copies the visibility of each stored layer header to the drawing's layers of that name, the
-// letter case of the names not counting (projects of older versions stored them upper-cased).
-void ApplyLayerHeaders(TDXFObject& drawing, const std::vector<TDXFLayerHeader>& headers);
 
 // "Загрузить .DXF файл": the drawing becomes a visible underlay of the world, raised to its
 // zero height; a drawing reaching outside the world's bounds asks whether they are widened; the
 // object tree is filled again, «Топооснова» with the drawing. Told without a world; a file that
 // cannot be read is told and adds nothing. True when added.
 bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName);
-
-// What the reading of a project's drawings found.
-struct TDrawingsLoad {
-  // The bare names of the drawing files found nowhere, each followed by "\n\r".
-  std::string missing;
-  // The drawings found but not read, each "path: reason" followed by "\n\r".
-  std::string unreadable;
-  int loaded = 0;
-};
-
-// Reads the drawings the world's project names (world.DXFs), each looked for under its stored
-// path and then beside the project, with the visibility, placement and layer visibility its
-// header stores. A loaded drawing's header leaves DXFs (the drawing itself is written back); the
-// headers of drawings not loaded stay, so that saving keeps them.
-TDrawingsLoad LoadProjectDrawings(TWorld& world, const std::string& projectDir, IReadingLog& log);
-void ShowDrawingsLoadMessages(const TDrawingsLoad& load);
 
 // The base drawing of a new project: read, shown, its box reduced to every entity it holds,
 // crowded layers hidden, placed 0.1 above the zero height given. None when the file could not be

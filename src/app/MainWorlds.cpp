@@ -10,13 +10,14 @@
 #include <system_error>
 
 #include "app/ActionCatalogue.h"
-#include "app/DXFCommands.h"
 #include "app/NewWorld.h"
 #include "app/ReadFileProgress.h"
 #include "app/SaveQuestions.h"
 #include "app/main.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/Feedback.h"
 #include "platform/UserInteraction.h"
+#include "project/ProjectOpening.h"
 #include "project/StoredPaths.h"
 #include "views/dialogs/AllMicrofs.h"
 #include "views/drawings/palette/ColorShemeCommands.h"
@@ -27,7 +28,6 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/ToolsPanel.h"
 #include "world/Architect.h"
-#include "world/ArchitectNames.h"
 #include "world/fields/WorldFields.h"
 #include "world/selection/WorldSelection.h"
 
@@ -110,42 +110,45 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     if (readOnly || !mark->Held()) mark.reset();
   }
   platform::ScopedBusyCursor cursor;
-  const std::string dir = std::filesystem::path(name).parent_path().string();
   TReadFileProgressForm reading(this);
   reading.show();
-  std::unique_ptr<TWorld> read = ReadProjectFile(name, palette::ProgramShemes().Current, reading, [this](const auto& names) {
+  TProjectOpeningSteps steps;
+  steps.colorShemeIdx = palette::ProgramShemes().Current;
+  steps.chooseLayers = [this](const auto& names) {
     TDualListDlg chooser(this);
     return chooser.ChooseLayers(names);
-  });
-  if (read == nullptr) return false;
-  TWorld* world = read.get();
-  world->OpenMark = std::move(mark);
-  world->ReadOnly = readOnly;
-  try {
-    const TDrawingsLoad drawings = LoadProjectDrawings(*world, dir, reading);
-    MakeWorldView(*world);
-    RenameBodyes(*world, true);
+  };
+  // The world joins the open worlds with its scene window before its fields are read.
+  TWorld* joined = nullptr;
+  steps.show = [&](std::unique_ptr<TWorld> read) -> TWorld& {
+    TWorld& world = *read;
+    world.OpenMark = std::move(mark);
+    world.ReadOnly = readOnly;
+    MakeWorldView(world);
     JoinWorld(std::move(read));
+    joined = &world;
     // The view the project was saved with.
-    if (world->LastExtent.FocalLength != -1) commands_.FireBookmark(-1);
-    const TFieldsLoad fields = LoadProjectFields(*world, dir, reading);
-    ClearSelectionBuffer(*world);
-    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(ActiveMirror(*world));
-    Settings.LastProjectPath = dir;
+    if (world.LastExtent.FocalLength != -1) commands_.FireBookmark(-1);
+    return world;
+  };
+  platform::PersonFeedback feedback;
+  try {
+    const TProjectOpening opening = OpenProject(name, steps, reading, feedback);
+    if (opening.opened == nullptr) return false;
+    TWorld& world = *opening.opened;
+    ClearSelectionBuffer(world);
+    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(ActiveMirror(world));
+    Settings.LastProjectPath = std::filesystem::path(name).parent_path().string();
     AddToRecentFiles(name);
     // The opened world starts in the selection mode.
     ExecuteAction("SetPointer");
     reading.close();
-    ShowDrawingsLoadMessages(drawings);
-    ShowFieldsLoadMessages(fields);
+    for (const std::string& message : opening.ClosingMessages()) feedback.Tell(message);
     return true;
   } catch (const std::exception& error) {
-    // A world that joined leaves the list with its timer before it goes.
-    if (WorldsList.Contains(world)) {
-      CloseWorld(world);
-    } else {
-      read.reset();
-    }
+    // A world that joined leaves the list with its timer before it goes; one not shown yet went
+    // with the opening.
+    if (joined != nullptr && WorldsList.Contains(joined)) CloseWorld(joined);
     reading.close();
     platform::ShowMessage(std::string(kOpenFailed) + "\n\r" + error.what());
     return false;

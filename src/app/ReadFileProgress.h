@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "app/WorldFiles.h"
+#include "project/ProjectOpening.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -12,6 +12,7 @@
 #include "core/Delone.h"
 #include "exchange/DXFTestSupport.h"
 #include "exchange/DXFObject.h"
+#include "platform/Feedback.h"
 #include "platform/MainWindowServices.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/SoundCommander.h"
@@ -250,7 +251,8 @@ TEST(DXFCommands, AProjectsDrawingsAreFoundBesideTheProjectAndMissingOnesListed)
   broken.FileName = (f.dir / "broken.dxf").string();
   f.world.DXFs = {missing, moved, broken};
   LogLines log;
-  const TDrawingsLoad load = LoadProjectDrawings(f.world, f.dir.Path().string(), log);
+  platform::HeadlessFeedback feedback;
+  const TDrawingsLoad load = LoadProjectDrawings(f.world, f.dir.Path().string(), log, feedback);
   EXPECT_EQ(load.loaded, 1);
   EXPECT_EQ(load.missing, "lost.dxf\n\r");
   EXPECT_EQ(load.unreadable.rfind(broken.FileName + ": Ошибка в файле DXF, строка ", 0), 0U) << load.unreadable;
@@ -270,10 +272,10 @@ TEST(DXFCommands, AProjectsDrawingsAreFoundBesideTheProjectAndMissingOnesListed)
   EXPECT_EQ(log.lines[1], "lost.dxf\n\r");
   EXPECT_EQ(log.lines[2], "Чтение " + beside);
 
-  ShowDrawingsLoadMessages(load);
-  ASSERT_EQ(f.user.ui->Messages().size(), 2U);
-  EXPECT_EQ(f.user.ui->Messages()[0], std::string(kMissingDrawings) + "lost.dxf\n\r");
-  EXPECT_EQ(f.user.ui->Messages()[1], std::string(kUnreadableDrawings) + load.unreadable);
+  const std::vector<std::string> closing = load.Messages();
+  ASSERT_EQ(closing.size(), 2U);
+  EXPECT_EQ(closing[0], std::string(kMissingDrawings) + "lost.dxf\n\r");
+  EXPECT_EQ(closing[1], std::string(kUnreadableDrawings) + load.unreadable);
 }
 
 // A new project's base drawing: its box reduced to what it holds and widened by 10 m in plan.

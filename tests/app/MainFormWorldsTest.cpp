@@ -18,6 +18,7 @@
 #include "app/MainFormTestSupport.h"
 #include "app/WorldFiles.h"
 #include "core/Delone.h"
+#include "platform/Feedback.h"
 #include "platform/SideFiles.h"
 #include "project/XMLData.h"
 #include "views/kit/DualList.h"
@@ -225,7 +226,8 @@ TEST_F(MainFormWorlds, MissingFieldFilesAreNamedTogetherAtTheEnd) {
   EXPECT_TRUE(form->ActiveWorld->DeloneList.empty());
   // The log grows with every miss.
   Log log;
-  TFieldsLoad load = LoadProjectFields(*form->ActiveWorld, projects.string(), log);
+  platform::HeadlessFeedback feedback;
+  TFieldsLoad load = LoadProjectFields(*form->ActiveWorld, projects.string(), log, feedback);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Чтение файлов полей ...", "a.hgd\n\r", "a.hgd\n\rb.hgd\n\r"}));
   EXPECT_EQ(load.missing, "a.hgd\n\rb.hgd\n\r");
 }

@@ -22,7 +22,6 @@
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "project/ReadWorldPreparation.h"
 #include "project/XMLData.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "support/TellThePerson.h"
@@ -102,10 +101,9 @@ TEST_F(DistrictParallel, ThePointGroupsOnEightTasksEqualTheSerialCalculation) {
 }
 
 TEST_F(DistrictParallel, TheFieldOnEightTasksEqualsTheSerialCalculation) {
-  platform::XmlDocument doc;
-  TXMLReader reader(doc);
-  TDelone* field = reader.LoadDeloneFromXML(testsupport::DistrictSampleFile("district.hgd"), world.get(), true);
-  ASSERT_NE(field, nullptr);
+  // The sample's field, read with the project.
+  ASSERT_EQ(world->DeloneList.size(), 1u);
+  TDelone* field = world->DeloneList.front().get();
   const auto calculate = [&](std::size_t threads) {
     const tbb::global_control tasks(tbb::global_control::max_allowed_parallelism, threads);
     for (TNode* node : field->NodesList) std::fill(node->Values.begin(), node->Values.end(), 0.0);

@@ -1,6 +1,7 @@
 #pragma once
-// A fixture for the tests of the sample project examples/district: the sample read as the program
-// opens it, with the reference database and the reference lists loaded as at the program's start.
+// A fixture for the tests of the sample project examples/district: the sample opened as the program
+// opens it (its field read with it), with the reference database and the reference lists loaded as
+// at the program's start.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 #include <string>
 
 #include "noise/model/ReferenceLists.h"
-#include "project/ReadWorldPreparation.h"
-#include "project/XMLData.h"
+#include "platform/Feedback.h"
+#include "project/ProjectOpening.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
 #include "world/Architect.h"
@@ -25,13 +26,13 @@ class DistrictSampleWorld : public ReferenceDatabaseTest {
   void SetUp() override {
     ASSERT_TRUE(Connect(CopyShipped()));
     ASSERT_TRUE(InitNoiseTables());
-    world = std::make_unique<TWorld>();
-    platform::XmlDocument doc;
-    TXMLReader reader(doc);
-    reader.CurWorld = world.get();
-    ASSERT_EQ(reader.LoadWorldFromXML(DistrictSampleFile("district.hgw")), TWorldReadStatus::Ok);
-    // As the opening command does once the reader has returned.
-    ASSERT_TRUE(PrepareReadWorld(*world, TReadSource::ProjectFile).Failures().empty());
+    platform::HeadlessFeedback feedback;
+    TProjectOpening opening = OpenProject(DistrictSampleFile("district.hgw"), feedback);
+    ASSERT_EQ(opening.status, TWorldReadStatus::Ok);
+    EXPECT_TRUE(feedback.Messages().empty());
+    EXPECT_TRUE(opening.ClosingMessages().empty());
+    world = std::move(opening.world);
+    ASSERT_NE(world, nullptr);
   }
 
   ReferenceListsGuard lists;
