@@ -16,7 +16,11 @@
 
 namespace {
 
-using projecttest::WorldText;
+// A project's text around its elements, with the calculation parameters every project the
+// program writes holds (a project without them is read with losses).
+std::string WorldText(const std::string& elements) {
+  return projecttest::WorldText(elements + projecttest::NewWorldSoundParams());
+}
 
 // A drawing of one layer "Walls" holding a line.
 const char* const kDrawing =
