@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     InstallMicRiskPage();
     InstallCalculations();
     result = RUN_ALL_TESTS();
+    // The scene window's tests draw with OpenGL here too.
+    testsupport::KeepOpenGlDriversLoaded();
   }
   return result;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // What the test programs that run on an X display share (GlTestMain, DesktopTestMain and
-// GuiTestMain on xcb): an X display of the process's own, and a picture of the whole screen, with
-// the window manager's frames and the pop-ups on it, when a test fails.
+// GuiTestMain on xcb): an X display of the process's own, a picture of the whole screen, with
+// the window manager's frames and the pop-ups on it, when a test fails, and Mesa's drivers kept
+// loaded for the leak check at the end.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/PrivateDisplay.h"
 
@@ -38,6 +42,27 @@ inline std::unique_ptr<PrivateDisplay> OwnDisplayOrExit(PrivateDisplay::WindowMa
     std::exit(1);
   }
   return display;
+}
+
+// Keeps Mesa's OpenGL drivers (the dri folder's *_dri.so) loaded to the end of the process. The
+// software driver holds two small blocks of its screen from its own globals and does not free
+// them when the application closes its display and the driver is unloaded, before the leak
+// check runs: the check then finds the blocks held by nothing and reports them with no module
+// to name. Kept loaded, the driver still holds them when the check runs, as it did all along.
+inline void KeepOpenGlDriversLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* found) {
+        const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (path.find("/dri/") != std::string::npos && path.ends_with("_dri.so"))
+          static_cast<std::vector<std::string>*>(found)->push_back(path);
+        return 0;
+      },
+      &drivers);
+  for (const std::string& driver : drivers) {
+    if (::dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) == nullptr)
+      std::fprintf(stderr, "The OpenGL driver %s could not be kept loaded: %s\n", driver.c_str(), ::dlerror());
+  }
 }
 
 // Keeps a picture of the screen at a test's first failure as <Suite>.<Test>.png in the folder

@@ -4,46 +4,16 @@
 // window tests that need one are the label desktop's.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
 #include <QApplication>
 #include <QSurfaceFormat>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "project/Calculations.h"
 #include "support/DisplayTestMain.h"
 #include "support/EachTestAfresh.h"
 #include "support/ReportFilesLeft.h"
-
-namespace {
-
-// Keeps Mesa's OpenGL drivers (the dri folder's *_dri.so) loaded to the end of the process. The
-// software driver holds two small blocks of its screen from its own globals and does not free
-// them when the application closes its display and the driver is unloaded, before the leak
-// check runs: the check then finds the blocks held by nothing and reports them with no module
-// to name. Kept loaded, the driver still holds them when the check runs, as it did all along.
-void KeepOpenGlDriversLoaded() {
-  std::vector<std::string> drivers;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void* found) {
-        const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-        if (path.find("/dri/") != std::string::npos && path.ends_with("_dri.so"))
-          static_cast<std::vector<std::string>*>(found)->push_back(path);
-        return 0;
-      },
-      &drivers);
-  for (const std::string& driver : drivers) {
-    if (::dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) == nullptr)
-      std::fprintf(stderr, "The OpenGL driver %s could not be kept loaded: %s\n", driver.c_str(), ::dlerror());
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const bool listing = testsupport::OnlyListing(argc, argv);  // read before GoogleTest takes its flags out
@@ -67,7 +37,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     InstallCalculations();
     result = RUN_ALL_TESTS();
-    KeepOpenGlDriversLoaded();
+    testsupport::KeepOpenGlDriversLoaded();
   }
   return result;
 }
