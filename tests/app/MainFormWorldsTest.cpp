@@ -451,20 +451,21 @@ std::string PlanScreenLayer(const std::string& name, int y) {
 // the second layer offered, then OK.
 // whenAsked, if given, runs when the layers are offered, before one is chosen.
 void ChooseSecondLayerWhenAsked(const std::function<void()>& whenAsked = {}) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, whenAsked] {
-    auto* chooser = qobject_cast<TDualListDlg*>(QApplication::activeModalWidget());
-    if (chooser == nullptr) return;
-    poll->deleteLater();
-    poll->stop();
+  // The chooser is answered once it stands on the screen: the modal dialog is the application's
+  // before the window system shows it, with its buttons not yet laid out.
+  testsupport::WhenDialogShows<TDualListDlg>([whenAsked](TDualListDlg& chooser) {
     if (whenAsked) whenAsked();
-    EXPECT_EQ(chooser->SrcList->count(), 2) << "the plan's layers are offered";
-    chooser->SrcList->clearSelection();
-    chooser->SrcList->item(chooser->SrcList->count() - 1)->setSelected(true);
-    QTest::mouseClick(chooser->IncludeBtn, Qt::LeftButton);
-    QTest::mouseClick(chooser->OKBtn, Qt::LeftButton);
+    QListWidget* layers = chooser.SrcList;
+    if (layers->count() != 2) {
+      ADD_FAILURE() << "the plan's two layers are offered, not " << layers->count();
+      chooser.reject();
+      return;
+    }
+    QTest::mouseClick(layers->viewport(), Qt::LeftButton, {}, layers->visualItemRect(layers->item(1)).center());
+    QTest::mouseClick(chooser.IncludeBtn, Qt::LeftButton);
+    EXPECT_EQ(chooser.DstList->count(), 1) << "the layer clicked is chosen";
+    QTest::mouseClick(chooser.OKBtn, Qt::LeftButton);
   });
-  poll->start(5);
 }
 
 }  // namespace

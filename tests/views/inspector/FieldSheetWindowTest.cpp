@@ -18,6 +18,7 @@
 
 #include "core/Delone.h"
 #include "noise/model/SoundCalcParams.h"
+#include "support/Patience.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/InspectorFakes.h"
@@ -164,6 +165,8 @@ TEST_F(FieldSheetWindowTest, EveryCaptionOfTheSheetShowsWholeInATreeThreeHundred
   const int narrower = sheet.columnWidth(0) - 40;
   const int y = sheet.visualRect(sheet.model()->index(1, 0)).center().y();
   QTest::mouseMove(sheet.viewport(), QPoint(sheet.columnWidth(0) - 1, y));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return sheet.viewport()->cursor().shape() == Qt::SplitHCursor; }))
+      << "the pointer on the splitter shows it can be dragged";
   QTest::mousePress(sheet.viewport(), Qt::LeftButton, {}, QPoint(sheet.columnWidth(0) - 1, y));
   QMouseEvent drag(QEvent::MouseMove, QPointF(narrower, y), sheet.viewport()->mapToGlobal(QPointF(narrower, y)),
                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);

@@ -16,13 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Patience.h"
 #include "views/inspector/GuideForm.h"
 
 namespace inspectortest {
 
 // The object tree window over a world as the program shows it beside a scene window: its tree
 // guideWidth wide with the first column guideColWidth, the window of the size given, filled for
-// the scene and shown.
+// the scene and shown; it returns once the window stands on the screen with the keyboard, as a
+// person waits for it (a window manager places it first, and a pointer moved before then misses).
 inline std::unique_ptr<TGuideForm> ShowGuideForm(TWorld& world, TMirrorWnd* scene, int guideWidth,
                                                  int guideColWidth, QSize size) {
   auto form = std::make_unique<TGuideForm>(nullptr, guideWidth, guideColWidth);
@@ -30,6 +32,7 @@ inline std::unique_ptr<TGuideForm> ShowGuideForm(TWorld& world, TMirrorWnd* scen
   form->Model().CurWorld = &world;
   form->Model().FillGuide(scene);
   form->show();
+  EXPECT_TRUE(testsupport::WaitUntilActive(form.get())) << "the object tree window is shown and active";
   return form;
 }
 
