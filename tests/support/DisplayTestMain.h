@@ -32,6 +32,13 @@ inline bool OnlyListing(int argc, char** argv) {
   return false;
 }
 
+// True when HG_GUI_PLATFORM=xcb asks for the window tests as a person meets them: on Qt's xcb
+// platform with a window manager.
+inline bool AsOnAPersonsDesktop() {
+  const char* platform = std::getenv("HG_GUI_PLATFORM");
+  return platform != nullptr && std::strcmp(platform, "xcb") == 0;
+}
+
 // The process's own display (see PrivateDisplay.h); a process that cannot have one says why and
 // ends, since none of its tests could run.
 inline std::unique_ptr<PrivateDisplay> OwnDisplayOrExit(PrivateDisplay::WindowManager manager) {

@@ -1,7 +1,8 @@
 // Test entry for tests that need a real OpenGL context. The offscreen platform has none, so
 // these run on an X display of the process's own (a virtual one, drawn by Mesa's software
-// renderer), whatever display the session names. No window manager frames their windows: the
-// window tests that need one are the label desktop's.
+// renderer), whatever display the session names. No window manager frames their windows (the
+// window tests that need one are the label desktop's), unless HG_GUI_PLATFORM=xcb asks for the
+// window tests on a person's desktop: then openbox frames them as it frames the label gui's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
   const bool listing = testsupport::OnlyListing(argc, argv);  // read before GoogleTest takes its flags out
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   std::unique_ptr<testsupport::PrivateDisplay> display;
-  if (!listing) display = testsupport::OwnDisplayOrExit(testsupport::PrivateDisplay::WindowManager::None);
+  using Manager = testsupport::PrivateDisplay::WindowManager;
+  const Manager manager = testsupport::AsOnAPersonsDesktop() ? Manager::Openbox : Manager::None;
+  if (!listing) display = testsupport::OwnDisplayOrExit(manager);
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::InstallFreshStartForEachTest();
   testsupport::InstallReportFilesLeftCheck();

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "factors/ui/MicRisk.h"
@@ -16,8 +15,7 @@
 #include "support/ReportFilesLeft.h"
 
 int main(int argc, char** argv) {
-  const char* platform = std::getenv("HG_GUI_PLATFORM");
-  const bool onX = platform != nullptr && std::strcmp(platform, "xcb") == 0 && !testsupport::OnlyListing(argc, argv);
+  const bool onX = testsupport::AsOnAPersonsDesktop() && !testsupport::OnlyListing(argc, argv);
   // Whatever platform the session names (a desktop's Wayland, say), the tests run on this one.
   ::setenv("QT_QPA_PLATFORM", onX ? "xcb" : "offscreen", 1);
   std::unique_ptr<testsupport::PrivateDisplay> display;
