@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
@@ -117,6 +118,49 @@ bool ManagerStands(const std::string& display) {
   return text.find("window id #") != std::string::npos;
 }
 
+// The window's parent; none when the window or the server is gone.
+xcb_window_t ParentOf(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+  if (tree == nullptr) return XCB_WINDOW_NONE;
+  const xcb_window_t parent = tree->parent;
+  std::free(tree);
+  return parent;
+}
+
+// True once the window manager frames a window shown on the display. Its check window stands
+// before it handles the requests of the programs: a window shown in between stayed unframed and
+// unmapped now and then, the test's first window among them. The probe is shown again until the
+// manager takes it.
+bool ManagerFramesWindows(const std::string& display) {
+  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_window_t probe = xcb_generate_id(connection);
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 16, 16, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+  bool framed = false;
+  const auto limit = Clock::now() + kStartLimit;
+  while (!framed && Clock::now() < limit) {
+    xcb_map_window(connection, probe);
+    xcb_flush(connection);
+    const auto askAgain = Clock::now() + std::chrono::milliseconds(500);
+    while (!framed && Clock::now() < askAgain) {
+      const xcb_window_t parent = ParentOf(connection, probe);
+      if (parent == XCB_WINDOW_NONE) break;
+      framed = parent != screen->root;
+      if (!framed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!framed) xcb_unmap_window(connection, probe);
+  }
+  xcb_destroy_window(connection, probe);
+  xcb_flush(connection);
+  xcb_disconnect(connection);
+  return framed;
+}
+
 }  // namespace
 
 std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(WindowManager manager, std::string& failure) {
@@ -154,6 +198,11 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(WindowManager manager, std
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (stands && !ManagerFramesWindows(display->name_)) {
+      failure = "the window manager (openbox) on " + display->name_ + " frames no window: " + ReadLog(managerLog);
+      if (managerLog >= 0) ::close(managerLog);
+      return nullptr;
+    }
     if (!stands) {
       failure = "the window manager (openbox) did not start on " + display->name_ + ": " + ReadLog(managerLog);
       if (managerLog >= 0) ::close(managerLog);
@@ -162,6 +211,18 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(WindowManager manager, std
     if (managerLog >= 0) ::close(managerLog);
   }
   return display;
+}
+
+bool PrivateDisplay::InAFrame(unsigned long window) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  bool framed = false;
+  if (xcb_connection_has_error(connection) == 0) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t parent = ParentOf(connection, static_cast<xcb_window_t>(window));
+    framed = parent != XCB_WINDOW_NONE && parent != root;
+  }
+  xcb_disconnect(connection);
+  return framed;
 }
 
 PrivateDisplay::~PrivateDisplay() {

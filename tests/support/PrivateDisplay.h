@@ -14,7 +14,7 @@ class PrivateDisplay {
  public:
   enum class WindowManager { None, Openbox };
 
-  // Starts the server (and the window manager, waiting until it manages the screen) and points
+  // Starts the server (and the window manager, waiting until it frames a window shown) and points
   // DISPLAY at it; null with the reason in failure when either does not come up. The two
   // processes get the terminating signal when this process ends in any way, even killed.
   static std::unique_ptr<PrivateDisplay> Start(WindowManager manager, std::string& failure);
@@ -26,6 +26,11 @@ class PrivateDisplay {
 
   // ":N"
   const std::string& Name() const { return name_; }
+
+  // Whether the window manager of the display DISPLAY names holds the X window in a frame of its
+  // own. A window hidden is let go only when the manager gets round to it: shown again before,
+  // it may stay unframed or unmapped, which no person who hides and shows a window meets.
+  static bool InAFrame(unsigned long window);
 
  private:
   PrivateDisplay() = default;

@@ -329,6 +329,10 @@ void TGuideForm::PlaceIn(const QRect& area, int guideWidth) {
   windowplacement::PlaceFrame(*this, QRect(area.left(), area.top(), width, area.height()));
 }
 
+int TGuideForm::Top() const { return windowplacement::FrameOf(*this).top(); }
+
+int TGuideForm::Width() const { return windowplacement::FrameOf(*this).width(); }
+
 bool TGuideForm::BodyPagesVisible() const { return sheetPages_->indexOf(vertsPage_) >= 0; }
 
 void TGuideForm::ShowTree() {

@@ -131,8 +131,9 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
   int ActiveRowTag() const override;
   TMirrorWnd* SenderWnd() const override { return model_->SenderWnd; }
   void SetSenderWnd(TMirrorWnd* sender) override { model_->SenderWnd = sender; }
-  int Top() const override { return frameGeometry().top(); }
-  int Width() const override { return frameGeometry().width(); }
+  // The frame's, as the window system knows it.
+  int Top() const override;
+  int Width() const override;
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;

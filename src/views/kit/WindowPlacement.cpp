@@ -4,17 +4,27 @@
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
 namespace windowplacement {
 
+namespace {
+
+// The frame the window system knows around the window's contents; none before the window
+// manager framed it. Asked of the native window: the widget keeps the frame it learnt at its last
+// move or resize, and a window manager may frame a window after that without moving it again.
+QMargins KnownFrame(const QWidget& window) {
+  const QWindow* native = window.windowHandle();
+  return native != nullptr ? native->frameMargins() : QMargins();
+}
+
+}  // namespace
+
 QMargins FrameMargins(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  const QRect inner = window.geometry();
-  if (frame != inner)
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+  const QMargins known = KnownFrame(window);
+  if (!known.isNull()) return known;
   // Not framed yet: a title bar above the contents is what a window manager adds at least.
   const QStyle* style = window.style();
   const int title = style != nullptr ? style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) : 0;
@@ -22,11 +32,11 @@ QMargins FrameMargins(const QWidget& window) {
 }
 
 QRect FrameOf(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  if (frame != window.geometry()) return frame;
+  const QRect contents = window.geometry();
+  const QMargins known = KnownFrame(window);
+  if (!known.isNull()) return contents.marginsAdded(known);
   // Until the frame is known, the window's position is where its frame will stand.
-  const QMargins margins = FrameMargins(window);
-  return {frame.topLeft(), frame.size().grownBy(margins)};
+  return {contents.topLeft(), contents.size().grownBy(FrameMargins(window))};
 }
 
 QRect ScreenArea(const QWidget& window) {
@@ -43,10 +53,25 @@ QRect AreaBelow(const QWidget& strip) {
 
 void PlaceFrame(QWidget& window, const QRect& frame) {
   const QMargins margins = FrameMargins(window);
+  const QSize contents(std::max(frame.width() - margins.left() - margins.right(), 1),
+                       std::max(frame.height() - margins.top() - margins.bottom(), 1));
+  if (!KnownFrame(window).isNull()) {
+    window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), contents));
+    return;
+  }
+  window.resize(contents);
   // A window's position is its frame's.
   window.move(frame.topLeft());
-  window.resize(std::max(frame.width() - margins.left() - margins.right(), 1),
-                std::max(frame.height() - margins.top() - margins.bottom(), 1));
+  // A window that exists in the window system but is not framed yet (as one being shown) takes
+  // the position above for its contents', and its title bar would stand above the point. Its
+  // native window is told the point is its frame's: the window manager then puts the frame
+  // there as it frames the window, however late that comes. Its size is told first: a native
+  // window of another size than the contents' is given the contents' rectangle as the window
+  // shows, which takes the point for the contents' again.
+  if (QWindow* native = window.windowHandle()) {
+    native->resize(window.size());
+    native->setFramePosition(frame.topLeft());
+  }
 }
 
 void KeepOnScreen(QWidget& window) {
