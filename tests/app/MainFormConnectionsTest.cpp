@@ -59,14 +59,6 @@ namespace {
 
 using namespace mainformtest;
 
-// The visible top-level window of that kind, or none.
-template <class Window>
-Window* Shown() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible()) return window;
-  return nullptr;
-}
-
 // A person's double click on a cell of a table: the first click, then the second.
 void DoubleClick(QTableWidget& table, int row, int column) {
   const QModelIndex cell = table.model()->index(row, column);

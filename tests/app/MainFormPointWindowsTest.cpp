@@ -21,6 +21,8 @@
 
 namespace {
 
+using mainformtest::Shown;
+
 class MainFormPointWindows : public ::testing::Test, public mainformtest::MainFormFixture {
  protected:
   void SetUp() override {
@@ -38,12 +40,6 @@ class MainFormPointWindows : public ::testing::Test, public mainformtest::MainFo
       if (qobject_cast<TMicrofObjPropsForm*>(window) != nullptr || qobject_cast<TSoundObjPropsForm*>(window) != nullptr)
         window->close();
     form->CloseAllProjects(false);
-  }
-  template <class Window>
-  Window* Shown() const {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* found = qobject_cast<Window*>(window); found != nullptr && found->isVisible()) return found;
-    return nullptr;
   }
   // The point's window, as the main window's "Свойства РТ" opens it on the selected point.
   TMicrofObjPropsForm* OpenPointWindow(const std::string& name) const {

@@ -44,6 +44,8 @@
 
 namespace {
 
+using mainformtest::Shown;
+
 class MainFormPoints : public ::testing::Test, public mainformtest::MainFormFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(StartOnTheSample()); }
@@ -51,12 +53,6 @@ class MainFormPoints : public ::testing::Test, public mainformtest::MainFormFixt
     for (QWidget* window : QApplication::topLevelWidgets())
       if (qobject_cast<TMicrofObjPropsForm*>(window) != nullptr) window->close();
     form->CloseAllProjects(false);
-  }
-  template <class Window>
-  Window* Shown() const {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* found = qobject_cast<Window*>(window); found != nullptr && found->isVisible()) return found;
-    return nullptr;
   }
   ValueListEditor& Tree() const { return *form->GuideForm()->ValueListEditor1(); }
   // The point's window, as the main window's "Свойства РТ" opens it on the selected point.

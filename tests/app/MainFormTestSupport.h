@@ -56,6 +56,14 @@ inline void WriteText(const fs::path& file, const std::string& text) {
   out << text;
 }
 
+// The visible top-level window of that kind, or none.
+template <class Window>
+Window* Shown() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible()) return window;
+  return nullptr;
+}
+
 // A view that is no scene window and notes that it was closed.
 class FakeView : public commandtest::CommandView {
  public:
