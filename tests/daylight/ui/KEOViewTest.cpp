@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -53,10 +55,16 @@ struct KEOViewWindow : ::testing::Test, daylightui::SelectedBoxRoom {
   QPoint CellCentre(int row, int col) const {
     return form->SectorsGrid->visualRect(form->SectorsGrid->model()->index(row, col)).center();
   }
-  // Qt drops a move to where the pointer already is: the pointer comes from elsewhere.
+  // The mouse moved onto the cell, the move handled when this returns. QTest::mouseMove moves the
+  // desktop's pointer, whose moves a window system brings back only later, and then together, the
+  // last kept and dropped when the pointer stood there already: the grid took a click before the
+  // move, or never saw the pointer come to a cell it stood on in the previous window.
   void MoveTo(int row, int col) {
-    QTest::mouseMove(form->SectorsGrid->viewport(), QPoint(1, 1));
-    QTest::mouseMove(form->SectorsGrid->viewport(), CellCentre(row, col));
+    const QPoint at = CellCentre(row, col);
+    QWidget* cells = form->SectorsGrid->viewport();
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), cells->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(cells, &move);
   }
   // The mouse moves onto the cell and is released there, as a click does.
   void ClickGridCell(int row, int col) {
