@@ -390,6 +390,17 @@ TEST(MainFormGl, TheStripTheTreeAndTheSceneWindowOpenWithinReach) {
   ASSERT_NE(tree, nullptr);
   ASSERT_TRUE(tree->isVisible());
   const QRect area = Area(form);
+  // A window manager frames the windows when it gets round to them, and the program keeps each
+  // in its place as it is framed: the test looks once they stand.
+  const auto standing = [&] {
+    const QRect strip = Frame(form);
+    const QRect guide = Frame(*tree);
+    const QRect scene = Frame(*view);
+    return strip.topLeft() == area.topLeft() && strip.width() == area.width() &&
+           guide.top() == strip.bottom() + 1 && guide.bottom() == area.bottom() &&
+           scene.top() == strip.bottom() + 1 && area.contains(scene);
+  };
+  EXPECT_TRUE(testsupport::WaitUntil(standing));
   const QRect strip = Frame(form);
   // The strip across the top of the screen.
   EXPECT_EQ(strip.top(), area.top());

@@ -91,15 +91,44 @@ void KeepInArea(QWidget& window, const QRect& area) {
   PlaceFrame(window, QRect(left, top, width, height));
 }
 
+namespace {
+
+bool Watched(const QWidget& window) {
+  const Qt::WindowType type = window.windowType();
+  return window.isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+         type != Qt::Desktop;
+}
+
+}  // namespace
+
+QRect TKeepOnScreenFilter::AreaOf(const QWidget& window) const {
+  const bool belowStrip = strip_ != nullptr && &window != strip_ && strip_->isVisible();
+  return belowStrip ? AreaBelow(*strip_) : ScreenArea(window);
+}
+
+void TKeepOnScreenFilter::KeepOnceFramed(QWidget& window) {
+  const auto placed = std::find(unframed_.begin(), unframed_.end(), &window);
+  if (placed == unframed_.end() || KnownFrame(window).isNull()) return;
+  unframed_.erase(placed);
+  KeepInArea(window, AreaOf(window));
+  if (&window != strip_) return;
+  // The windows below the strip were placed by its frame as it was guessed.
+  for (QWidget* other : QApplication::topLevelWidgets())
+    if (other != strip_ && other->isVisible() && Watched(*other)) KeepInArea(*other, AreaOf(*other));
+}
+
 bool TKeepOnScreenFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched->isWidgetType()) {
-    auto* window = static_cast<QWidget*>(watched);
-    const Qt::WindowType type = window->windowType();
-    if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
-        type != Qt::Desktop) {
-      const bool belowStrip = strip_ != nullptr && window != strip_ && strip_->isVisible();
-      KeepInArea(*window, belowStrip ? AreaBelow(*strip_) : ScreenArea(*window));
-    }
+  if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
+  auto* window = static_cast<QWidget*>(watched);
+  if (event->type() == QEvent::Show && Watched(*window)) {
+    KeepInArea(*window, AreaOf(*window));
+    // Kept by a frame guessed: kept again once, as the window manager frames it.
+    if (KnownFrame(*window).isNull() && std::find(unframed_.begin(), unframed_.end(), window) == unframed_.end())
+      unframed_.emplace_back(window);
+  } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !unframed_.empty()) {
+    // A window manager frames a window by moving its contents into the frame.
+    std::erase_if(unframed_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    KeepOnceFramed(*window);
   }
   return QObject::eventFilter(watched, event);
 }

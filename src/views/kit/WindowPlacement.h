@@ -10,7 +10,9 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <vector>
 
 class QWidget;
 
@@ -35,7 +37,8 @@ void KeepOnScreen(QWidget& window);
 // Keeps every top-level window it watches inside the work area as it is shown: the screen's area
 // below the strip while the strip shows (the strip itself on its screen), so that no window opens
 // over the strip's menus or with its title bar out of reach. Installed on the application, it
-// watches them all (menus, tool tips and the splash excepted).
+// watches them all (menus, tool tips and the splash excepted). A window shown before the window manager framed it is kept by a frame guessed; it is kept once
+// more as it is framed, and when that window is the strip, so are the windows below it.
 class TKeepOnScreenFilter : public QObject {
  public:
   explicit TKeepOnScreenFilter(QObject* parent = nullptr, const QWidget* strip = nullptr)
@@ -45,7 +48,12 @@ class TKeepOnScreenFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Below the strip while it shows, the window's screen otherwise.
+  QRect AreaOf(const QWidget& window) const;
+  void KeepOnceFramed(QWidget& window);
+
   const QWidget* strip_;
+  std::vector<QPointer<QWidget>> unframed_;
 };
 
 }  // namespace windowplacement
