@@ -24,7 +24,7 @@
 #include "noise/model/SoundObj.h"
 #include "project/XMLData.h"
 #include "support/PersonFieldRunFeedback.h"
-#include "support/TellThePerson.h"
+#include "support/ThePerson.h"
 #include "world/Architect.h"
 
 namespace {
@@ -74,7 +74,7 @@ class DistrictParallel : public testsupport::DistrictSampleWorld {
 
 TEST_F(DistrictParallel, ThePointGroupsOnEightTasksEqualTheSerialCalculation) {
   TSoundCommander& commander = *world->SoundCommander;
-  ASSERT_EQ(RecalculatePointGroup(*commander.RootMicrofsGroup(), testsupport::TellThePerson), 0);
+  ASSERT_EQ(RecalculatePointGroup(*commander.RootMicrofsGroup(), testsupport::ThePerson()), 0);
   const std::vector<std::vector<std::uint64_t>> serial = AllPointResults();
   // The composite sources of the ventilation room and the road's emission reach the points.
   int withComposite = 0;
@@ -94,7 +94,7 @@ TEST_F(DistrictParallel, ThePointGroupsOnEightTasksEqualTheSerialCalculation) {
   }
   const tbb::global_control tasks(tbb::global_control::max_allowed_parallelism, 8);
   for (TMicrofsGroup* group : commander.MicrofGroups)
-    ASSERT_EQ(RecalculatePointGroupOnTasks(*group, testsupport::TellThePerson), 0) << group->GroupName;
+    ASSERT_EQ(RecalculatePointGroupOnTasks(*group, testsupport::ThePerson()), 0) << group->GroupName;
   const std::vector<std::vector<std::uint64_t>> parallel = AllPointResults();
   ASSERT_EQ(parallel.size(), serial.size());
   for (std::size_t i = 0; i < serial.size(); ++i) EXPECT_EQ(parallel[i], serial[i]) << commander.Microfs[i]->Name;

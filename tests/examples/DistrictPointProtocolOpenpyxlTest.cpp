@@ -29,7 +29,7 @@
 #include "platform/Workbook.h"
 #include "support/OpenpyxlBook.h"
 #include "support/ProtocolWorkbook.h"
-#include "support/TellThePerson.h"
+#include "support/ThePerson.h"
 #include "support/XlsxReader.h"
 #include "world/Architect.h"
 
@@ -249,7 +249,7 @@ class DistrictPointProtocolOpenpyxl : public testsupport::DistrictSampleWorld {
     mic.ShortDifractions = false;
     mic.NoPrintLtreb = false;
     const std::size_t shown = reports.Desktop().Opened().size();
-    EXPECT_TRUE(MicrofReportToExcel(mic, kMicrofReportAllSources, testsupport::TellThePerson).Steps.empty());
+    EXPECT_TRUE(MicrofReportToExcel(mic, kMicrofReportAllSources, testsupport::ThePerson()).Steps.empty());
     if (reports.Desktop().Opened().size() != shown + 1) {
       ADD_FAILURE() << "the protocol was not shown";
       return {};

@@ -27,7 +27,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/Workbook.h"
 #include "support/DebianPython.h"
-#include "support/TellThePerson.h"
+#include "support/ThePerson.h"
 #include "world/Architect.h"
 
 namespace {
@@ -127,8 +127,7 @@ class DistrictPointProtocol : public testsupport::DistrictSampleWorld {
       mic->ShortDifractions = shortForms;
       mic->NoPrintLtreb = false;
       const std::size_t shown = desktop_->Opened().size();
-      ASSERT_TRUE(
-          MicrofReportToExcel(*mic, kMicrofReportAllSources, testsupport::TellThePerson).Steps.empty())
+      ASSERT_TRUE(MicrofReportToExcel(*mic, kMicrofReportAllSources, testsupport::ThePerson()).Steps.empty())
           << mic->Name;
       ASSERT_EQ(desktop_->Opened().size(), shown + 1) << mic->Name;
       full << "point " << mic->Name << " (" << variant << ")\n";

@@ -26,7 +26,7 @@
 #include "support/PersonFieldRunFeedback.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
-#include "support/TellThePerson.h"
+#include "support/ThePerson.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"
@@ -208,7 +208,7 @@ TEST_F(DistrictSample, ItsOutdoorPointsAreJudgedByTheNormsOfTheirTerritory) {
   const TNMicrofTips* kind = kindOf(playground->Tip);
   ASSERT_NE(kind, nullptr);
   EXPECT_NE(kind->Name.find("Площадки отдыха"), std::string::npos) << kind->Name;
-  CalculatePointAlone(*playground, testsupport::TellThePerson);
+  CalculatePointAlone(*playground, testsupport::ThePerson());
   EXPECT_DOUBLE_EQ(playground->PDUTerr.Day.La, 45);
   EXPECT_DOUBLE_EQ(playground->PDUTerr.Night.La, 45);
   EXPECT_DOUBLE_EQ(Exceedance(playground->Lp.Day, playground->PDUTerr.Day).La, playground->Lp.Day.La - 45);
@@ -264,7 +264,7 @@ TEST_F(DistrictSample, CalculatingItsPointsLeavesTheRoadsPowerAsStored) {
   ASSERT_NE(road, nullptr);
   const TDayNightVals stored = road->Lw;
   ASSERT_GT(stored.Day.Okt[1], stored.Day.Okt[6] + 10) << "a shaped spectrum, loudest low";
-  EXPECT_EQ(RecalculatePointGroup(*world().SoundCommander->RootMicrofsGroup(), testsupport::TellThePerson), 0);
+  EXPECT_EQ(RecalculatePointGroup(*world().SoundCommander->RootMicrofsGroup(), testsupport::ThePerson()), 0);
   constexpr double kFileDecimals = 5e-4;
   for (const auto& [period, was] :
        {std::pair{&road->Lw.Day, &stored.Day}, std::pair{&road->Lw.Night, &stored.Night}}) {

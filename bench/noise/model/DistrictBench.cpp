@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "noise/calculation/PointGroupCalculation.h"
-#include "support/TellThePerson.h"
+#include "platform/Feedback.h"
 #include "world/DistrictFixture.h"
 #include "world/queries/BodyIndex.h"
 
@@ -111,9 +111,11 @@ void RunGroup(benchmark::State& state, bool threaded) {
   const double resultsBefore = PointResultsMb(district.points);
   const double cpuBefore = CpuSeconds();
   int failed = 0;
+  // Nobody at the desk: the headless feedback.
+  platform::HeadlessFeedback nobody;
   for (auto _ : state)
-    failed = threaded ? RecalculatePointGroupOnTasks(district.Group(), testsupport::TellThePerson)
-                      : RecalculatePointGroup(district.Group(), testsupport::TellThePerson);
+    failed = threaded ? RecalculatePointGroupOnTasks(district.Group(), nobody)
+                      : RecalculatePointGroup(district.Group(), nobody);
   const double coreSeconds = CpuSeconds() - cpuBefore;
   const double points = static_cast<double>(district.points.size() * static_cast<std::size_t>(state.iterations()));
   const double results = PointResultsMb(district.points);

@@ -14,7 +14,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/propagation/StreetBlockFixture.h"
-#include "support/TellThePerson.h"
+#include "platform/Feedback.h"
 
 namespace {
 
@@ -52,17 +52,20 @@ void SetPointCounters(benchmark::State& state, std::size_t points, int failed) {
 
 void BM_RecalcPointGroupSerial(benchmark::State& state) {
   TPointGroupScene& scene = Scene();
+  // Nobody at the desk: the headless feedback.
+  platform::HeadlessFeedback nobody;
   // A first run outside the timing: caches and the allocator warmed up as after any calculation.
-  int failed = RecalculatePointGroup(scene.Group(), testsupport::TellThePerson);
-  for (auto _ : state) failed = RecalculatePointGroup(scene.Group(), testsupport::TellThePerson);
+  int failed = RecalculatePointGroup(scene.Group(), nobody);
+  for (auto _ : state) failed = RecalculatePointGroup(scene.Group(), nobody);
   SetPointCounters(state, scene.block.receivers.size(), failed);
 }
 BENCHMARK(BM_RecalcPointGroupSerial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_RecalcPointGroupThreaded(benchmark::State& state) {
   TPointGroupScene& scene = Scene();
-  int failed = RecalculatePointGroupOnTasks(scene.Group(), testsupport::TellThePerson);
-  for (auto _ : state) failed = RecalculatePointGroupOnTasks(scene.Group(), testsupport::TellThePerson);
+  platform::HeadlessFeedback nobody;
+  int failed = RecalculatePointGroupOnTasks(scene.Group(), nobody);
+  for (auto _ : state) failed = RecalculatePointGroupOnTasks(scene.Group(), nobody);
   SetPointCounters(state, scene.block.receivers.size(), failed);
 }
 BENCHMARK(BM_RecalcPointGroupThreaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

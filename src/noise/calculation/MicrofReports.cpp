@@ -7,7 +7,7 @@
 #include "noise/model/NoiseReports.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "platform/UserInteraction.h"
+#include "platform/Feedback.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
 
@@ -61,39 +61,46 @@ class TSectionSources {
   std::vector<std::pair<TSoundObj*, bool>> marks_;
 };
 
-// The protocol of the point's calculation, leaving out the sources the filter names. Given a
-// teller, what the calculation has to tell (the error that ended it, its messages, then the
-// sources whose contribution failed) is told once the rows are written, so a protocol of partial
-// levels never reaches the person unannounced.
+// Whether a protocol tells what its calculation met: a section's is told by the recalculation
+// that follows it.
+enum class TProtocolTells { Nothing, WhatItMet };
+
+// The protocol of the point's calculation, leaving out the sources the filter names; the window
+// events run through the feedback between sources. When it tells, what the calculation has to
+// tell (the error that ended it, its messages, then the sources whose contribution failed) goes
+// to the feedback once the rows are written, so a protocol of partial levels never reaches the
+// person unannounced.
 template <typename LeaveOut>
 void WriteProtocol(TExcelReport& report, TMicrofObj& point, const TPointAnswers& answers, LeaveOut leaveOut,
-                   const TCalculationTell* tell = nullptr) {
+                   platform::IFeedback& feedback, TProtocolTells tells = TProtocolTells::Nothing) {
+  const bool telling = tells == TProtocolTells::WhatItMet;
   TContributionFailures failures;
   {
     const TSectionSources section(point.ParentWorld->SoundCommander.get(), leaveOut);
     std::optional<TCalculationRunning> running;
-    if (point.Commander != nullptr && tell != nullptr) running.emplace(*point.Commander, &failures);
-    TCalcContext context(&report);
+    if (point.Commander != nullptr && telling) running.emplace(*point.Commander, &failures, &feedback);
+    TCalcContext context(&report, &feedback);
     const std::exception_ptr failure = CalculatePoint(point, context, answers);
-    if (tell != nullptr) {
-      if (failure) (*tell)(PointFailureText(point, failure));
-      TellCalculationMessages(context, *tell);
+    if (telling) {
+      if (failure) feedback.Tell(PointFailureText(point, failure));
+      TellCalculationMessages(context, feedback);
       failures.TakePoint(point, context);
     }
   }
   WriteResultRows(report, point);
-  if (tell != nullptr) TellContributionFailures(failures, *tell);
+  if (telling) TellContributionFailures(failures, feedback);
 }
 
 // The point calculated again with the protocol off, keeping the levels of all its sources.
-void CalculateWithoutProtocol(TMicrofObj& point, const TCalculationTell& tell, const TPointAnswers& answers) {
+void CalculateWithoutProtocol(TMicrofObj& point, platform::IFeedback& feedback,
+                              const TPointAnswers& answers) {
   const bool on = ExcelProtocolOn;
   ExcelProtocolOn = false;
-  CalculatePointAlone(point, tell, answers);
+  CalculatePointAlone(point, feedback, answers);
   ExcelProtocolOn = on;
 }
 
-void WriteReport(TExcelReport& report, TMicrofObj& point, int kind, const TCalculationTell& tell,
+void WriteReport(TExcelReport& report, TMicrofObj& point, int kind, platform::IFeedback& feedback,
                  const TPointAnswers& answers) {
   report.ForceNewSheet();
   report.ForceNoiseHeader("Определение уровней звукового давления в расчётной точке", kPointsHeader);
@@ -101,20 +108,24 @@ void WriteReport(TExcelReport& report, TMicrofObj& point, int kind, const TCalcu
   switch (kind) {
     case kMicrofReportPulseApart:
       report.TitleRow("Постоянные источники шума", kSectionHeight);
-      WriteProtocol(report, point, answers, [](const TSoundObj& snd) { return snd.InitialData.isPulse; });
+      WriteProtocol(
+          report, point, answers, [](const TSoundObj& snd) { return snd.InitialData.isPulse; }, feedback);
       report.TitleRow("Непостоянные источники шума", kSectionHeight);
-      WriteProtocol(report, point, answers, [](const TSoundObj& snd) { return !snd.InitialData.isPulse; });
+      WriteProtocol(
+          report, point, answers, [](const TSoundObj& snd) { return !snd.InitialData.isPulse; }, feedback);
       // The point keeps the levels of all its sources.
-      CalculateWithoutProtocol(point, tell, answers);
+      CalculateWithoutProtocol(point, feedback, answers);
       break;
     case kMicrofReportSummary:
-      CalculateWithoutProtocol(point, tell, answers);
+      CalculateWithoutProtocol(point, feedback, answers);
       WriteResultRows(report, point);
       break;
     default:
       // The sections above are told by the recalculation that follows them; this protocol is the
       // point's only calculation.
-      WriteProtocol(report, point, answers, [](const TSoundObj&) { return false; }, &tell);
+      WriteProtocol(
+          report, point, answers, [](const TSoundObj&) { return false; }, feedback,
+          TProtocolTells::WhatItMet);
       break;
   }
   report.ForceNoisePageEnd();
@@ -122,7 +133,7 @@ void WriteReport(TExcelReport& report, TMicrofObj& point, int kind, const TCalcu
 
 }  // namespace
 
-TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind, const TCalculationTell& tell,
+TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind, platform::IFeedback& feedback,
                                    const TPointAnswers& answers) {
   TReportOutcome outcome;
   if (point.ParentWorld == nullptr || point.ParentWorld->ExcelReport == nullptr) return outcome;
@@ -133,9 +144,9 @@ TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind, const TCalculati
     outcome.Tell(kExcelInitError);
     return outcome;
   }
-  const platform::ScopedBusyCursor busy;
+  const platform::ScopedWait busy(feedback, platform::WaitShown::Cursor);
   try {
-    WriteReport(report, point, kind, tell, answers);
+    WriteReport(report, point, kind, feedback, answers);
     if (point.ParentWorld->SoundCommander)
       LiteratureToExcel(report, point.ParentWorld->SoundCommander->SourcesList);
   } catch (const std::exception& e) {

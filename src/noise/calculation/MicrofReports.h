@@ -16,7 +16,8 @@ inline constexpr int kMicrofReportSummary = 2;
 
 // Gives what the report met, for the command to tell: the reason when no report could be
 // written, or how the written one was shown. The point is calculated for the report (with the
-// answers given); what a calculation that keeps the point's levels tells goes to `tell` as it
-// arises.
-TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind, const TCalculationTell& tell,
+// answers given) under the busy cursor of the command's feedback, the window events let run
+// through it between sources; what a calculation that keeps the point's levels tells goes to the
+// feedback as it arises.
+TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind, platform::IFeedback& feedback,
                                    const TPointAnswers& answers = DirectAnswers());

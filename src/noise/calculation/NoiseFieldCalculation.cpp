@@ -176,7 +176,7 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
 void TellFailedContributions(const TNoiseFieldCalculator& calculator, const TDelone& dl,
                              TContributionFailures& failures, IFieldRunFeedback& feedback) {
   calculator.TakeFailures(dl, failures);
-  TellContributionFailures(failures, [&](const std::string& text) { feedback.Tell(text); });
+  TellContributionFailures(failures, feedback);
 }
 
 // The 23 noise series, zero, series 0 current, for a field that has fewer.
@@ -198,11 +198,11 @@ TFieldRunOutcome FailedRun(TWorld& world, TDelone* dl, double start, const TCont
   dl->LastCalcTime = FieldClockNow(world) - start;
   feedback.Progress().Close();
   feedback.Tell(kFieldCalcFailedMessage);
-  TellContributionFailures(failures, [&](const std::string& text) { feedback.Tell(text); });
+  TellContributionFailures(failures, feedback);
   return {.End = TFieldCalcEnd::Failed, .Field = dl};
 }
 
-void PrepareFieldNoiseRun(TWorld& world, TDelone& dl, bool renewComposites,
+void PrepareFieldNoiseRun(TWorld& world, TDelone& dl, bool renewComposites, platform::IFeedback& feedback,
                           const TPointAnswers& answers) {
   TSoundCommander& commander = *world.SoundCommander;
   // A world without a relief has nothing to show here.
@@ -211,7 +211,7 @@ void PrepareFieldNoiseRun(TWorld& world, TDelone& dl, bool renewComposites,
     for (const auto& snd : commander.Sounds) snd->RecalcComplexSoundGeometry();
   answers.AskPrepareRooms(commander);
   answers.AskAddOutdoorSoundToRooms(commander);
-  commander.PrepareCalculation();
+  commander.PrepareCalculation(feedback);
   dl.PrepareNodesToWorld();
   dl.CompactLists();
 }
@@ -224,8 +224,8 @@ TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IF
   const double start = FieldClockNow(world);
   TContributionFailures failures;
   try {
-    TCalculationRunning running(*world.SoundCommander, &failures);
-    PrepareFieldNoiseRun(world, *dl, true, answers);
+    TCalculationRunning running(*world.SoundCommander, &failures, &feedback);
+    PrepareFieldNoiseRun(world, *dl, true, feedback, answers);
     if (dl->ValuesNames.empty()) dl->MaxVal = dl->MinVal = 0;
     if (dl->NodesList.Empty()) {
       dl->FieldInCalcProcess = false;
@@ -262,8 +262,8 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedbac
       startAgain = left.empty() || !feedback.Ask("Недосчитано точек: " + std::to_string(left.size()) +
                                                  "!\n\r" + " Досчитать прерванный расчёт?");
     }
-    TCalculationRunning running(*world.SoundCommander, &failures);
-    PrepareFieldNoiseRun(world, *dl, false, answers);
+    TCalculationRunning running(*world.SoundCommander, &failures, &feedback);
+    PrepareFieldNoiseRun(world, *dl, false, feedback, answers);
     dl->MaxVal = dl->MinVal = 0;
     if (startAgain)
       for (TNode* node : dl->NodesList) node->Calculated = false;

@@ -15,7 +15,6 @@
 #include "noise/rooms/RoomConstantSnip.h"
 #include "noise/rooms/RoomPreparation.h"
 #include "platform/ErrorText.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Room.h"
 
@@ -92,12 +91,12 @@ void SumIntoPoint(TMicrofObj& mic, Summation&& summation) {
 
 // A source's levels as the calculation asks them, ask(snd, sumSoFar) with the sum so far (the
 // outdoor propagation cuts a source or the pieces of a line or an area against its running
-// maximum); the pending window events run after each source.
+// maximum); the pending window events run after each source through the context's feedback.
 template <class Ask>
-TSourceLevels LevelsAskedOf(Ask ask) {
-  return [ask](TSoundObj& snd, const TDayNightVals& sumSoFar) {
+TSourceLevels LevelsAskedOf(const TCalcContext& ctx, Ask ask) {
+  return [&ctx, ask](TSoundObj& snd, const TDayNightVals& sumSoFar) {
     const TDayNightVals levels = ask(snd, sumSoFar);
-    platform::ProcessMessages();
+    ctx.PumpEvents();
     return levels;
   };
 }
@@ -118,7 +117,7 @@ void SumPointOutdoors(TMicrofObj& mic, TCalcContext& ctx, bool saveResults, cons
     const TSoundCalcState& state = ctx.State(*snd);
     estimates.push_back({snd, state.DistToTarget, state.LpDayToTarget, state.LpNightToTarget});
   }
-  const TSourceLevels levelsOf = LevelsAskedOf([&](const TSoundObj& snd, const TDayNightVals& sumSoFar) {
+  const TSourceLevels levelsOf = LevelsAskedOf(ctx, [&](const TSoundObj& snd, const TDayNightVals& sumSoFar) {
     return answers.AskOutdoorLevels(snd, mic, sumSoFar, ctx);
   });
   SumIntoPoint(mic, [&](TPointSums& sums) {
@@ -143,8 +142,8 @@ void SumPointInRoom(TMicrofObj& mic, TCalcContext& ctx, bool saveResults, const 
   collect(mic.ParentRoom->InSounds);
   collect(mic.ParentRoom->AirComplexSounds);
 
-  const TSourceLevels levelsOf =
-      LevelsAskedOf([&](const TSoundObj& snd, const TDayNightVals&) { return answers.AskRoomLevels(snd, mic, ctx); });
+  const TSourceLevels levelsOf = LevelsAskedOf(
+      ctx, [&](const TSoundObj& snd, const TDayNightVals&) { return answers.AskRoomLevels(snd, mic, ctx); });
   SumIntoPoint(mic, [&](TPointSums& sums) {
     SumInRoom(collected, levelsOf, mic.FlatFon, SummationRules(params, mic.TimeTip, saveResults), sums);
   });
@@ -185,7 +184,7 @@ void CalculateCompanionPoint(TMicrofObj& companion, const TPointAnswers& answers
   if (companion.Commander == nullptr || companion.Calculating()) return;
   TSoundCommander& commander = *companion.Commander;
   const TCalculationRunning running(commander);
-  TCalcContext ctx = PointProtocolContext(companion);
+  TCalcContext ctx = PointProtocolContext(companion, commander.RunningCalculationFeedback());
   // The companion stands outdoors for its composite source's room, which is being prepared: the
   // rooms are not prepared again for it.
   const std::exception_ptr failure = companion.RunCalculation(ctx, [&] {
@@ -204,34 +203,34 @@ void CalculateCompanionPoint(TMicrofObj& companion, const TPointAnswers& answers
   if (failure) std::rethrow_exception(failure);
 }
 
-TCalcContext PointProtocolContext(const TMicrofObj& mic) {
-  return TCalcContext(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
+TCalcContext PointProtocolContext(const TMicrofObj& mic, platform::IFeedback* feedback) {
+  return TCalcContext(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr, feedback);
 }
 
 std::exception_ptr CalculatePointTaking(TMicrofObj& mic, TCalcContext& ctx, TContributionFailures& failures,
-                                        const TCalculationTell& tell, const TPointAnswers& answers) {
+                                        platform::IFeedback& feedback, const TPointAnswers& answers) {
   if (mic.Commander == nullptr) return nullptr;
-  const TCalculationRunning running(*mic.Commander, &failures);
+  const TCalculationRunning running(*mic.Commander, &failures, &feedback);
   const std::exception_ptr failure = CalculatePoint(mic, ctx, answers);
   ctx.CopyStatesToSources(*mic.Commander);
-  TellCalculationMessages(ctx, tell);
+  TellCalculationMessages(ctx, feedback);
   failures.TakePoint(mic, ctx);
   return failure;
 }
 
-std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, const TCalculationTell& tell,
+std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, platform::IFeedback& feedback,
                                                       const TPointAnswers& answers) {
   if (mic.Calculating()) return nullptr;
   TContributionFailures failures;
-  TCalcContext ctx = PointProtocolContext(mic);
-  const std::exception_ptr failure = CalculatePointTaking(mic, ctx, failures, tell, answers);
-  TellContributionFailures(failures, tell);
+  TCalcContext ctx = PointProtocolContext(mic, &feedback);
+  const std::exception_ptr failure = CalculatePointTaking(mic, ctx, failures, feedback, answers);
+  TellContributionFailures(failures, feedback);
   return failure;
 }
 
-bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell, const TPointAnswers& answers) {
-  if (const std::exception_ptr failure = CalculatePointAloneKeepingItsError(mic, tell, answers))
-    tell(PointFailureText(mic, failure));
+bool CalculatePointAlone(TMicrofObj& mic, platform::IFeedback& feedback, const TPointAnswers& answers) {
+  if (const std::exception_ptr failure = CalculatePointAloneKeepingItsError(mic, feedback, answers))
+    feedback.Tell(PointFailureText(mic, failure));
   return mic.CalcFailed;
 }
 
@@ -240,12 +239,12 @@ std::string PointFailureText(const TMicrofObj& mic, const std::exception_ptr& fa
          "\nУровни в точке рассчитаны не полностью.";
 }
 
-void TellContributionFailures(const TContributionFailures& failures, const TCalculationTell& tell) {
-  if (!failures.Empty()) tell(failures.Text());
+void TellContributionFailures(const TContributionFailures& failures, platform::IFeedback& feedback) {
+  if (!failures.Empty()) feedback.Tell(failures.Text());
 }
 
-void TellCalculationMessages(const TCalcContext& ctx, const TCalculationTell& tell) {
+void TellCalculationMessages(const TCalcContext& ctx, platform::IFeedback& feedback) {
   for (const platform::ShownText& shown : ctx.Messages()) {
-    if (shown.kind == platform::ShownText::Kind::Message) tell(shown.text);
+    if (shown.kind == platform::ShownText::Kind::Message) feedback.Tell(shown.text);
   }
 }

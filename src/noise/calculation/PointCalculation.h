@@ -5,8 +5,9 @@
 // the protected room, the reductions and the orders; and a composite source's companion point,
 // which the rooms' preparation calculates for the source's power. The propagation and the room
 // acoustics are called directly; a test hands a record of answers of its own instead. The
-// calculation tells nothing itself: a point calculated alone hands its messages to the command's
-// teller.
+// calculation reaches no window itself: a point calculated on the UI thread tells its messages
+// to the feedback of the command that started it, and lets the window events run through it
+// between sources.
 
 #include <exception>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
+#include "platform/Feedback.h"
 
 class TMicrofObj;
 class TCalcContext;
@@ -21,9 +23,6 @@ class TContributionFailures;
 class TRoom;
 class TSoundCommander;
 class TSoundObj;
-
-// Shows one message of a calculation to the person; the command that started it gives it.
-using TCalculationTell = std::function<void(const std::string& message)>;
 
 // The day and night levels one source gives at a point outdoors, cut against SumSoFar, the
 // levels summed at the point before it (AirReduce).
@@ -91,28 +90,31 @@ void SumPointInRoom(TMicrofObj& mic, TCalcContext& ctx, bool saveResults,
 // well). A point already being calculated is left to that calculation.
 std::exception_ptr CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers& answers = DirectAnswers());
 
-// The context of a point calculated on the UI thread: it writes the world's protocol.
-TCalcContext PointProtocolContext(const TMicrofObj& mic);
+// The context of a point calculated on the UI thread: it writes the world's protocol and lets the
+// window events run through the feedback (none: they wait for the end).
+TCalcContext PointProtocolContext(const TMicrofObj& mic, platform::IFeedback* feedback);
 
 // The point calculated in `ctx` on the UI thread with its world marked calculating (nothing
-// without its commander): the working values copied onto the sources, the context's messages handed to
-// `tell`, the sources whose contribution failed taken into `failures` (the point marked) for the
-// caller to tell once with those of other points. Gives back the error that ended the calculation
-// (none when it ended well or the point was not calculated).
+// without its commander): the working values copied onto the sources, the context's messages told
+// to the feedback, the sources whose contribution failed taken into `failures` (the point marked)
+// for the caller to tell once with those of other points. The companion points calculated
+// meanwhile let the window events run through the feedback. Gives back the error that ended the
+// calculation (none when it ended well or the point was not calculated).
 std::exception_ptr CalculatePointTaking(TMicrofObj& mic, TCalcContext& ctx, TContributionFailures& failures,
-                                        const TCalculationTell& tell, const TPointAnswers& answers);
+                                        platform::IFeedback& feedback, const TPointAnswers& answers);
 
 // One point calculated alone on the UI thread, as its commands do: the world marked calculating,
 // a context writing the world's protocol, the working values copied onto the sources at the end;
 // the context's messages, the sources whose contribution failed (the point's FailedSources),
-// then the error that ended the calculation (PointFailureText), handed to `tell`. Returns
-// whether the calculation failed (CalcFailed).
-bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell,
+// then the error that ended the calculation (PointFailureText), told to the feedback of the
+// command, through which the window events also run between sources. Returns whether the
+// calculation failed (CalcFailed).
+bool CalculatePointAlone(TMicrofObj& mic, platform::IFeedback& feedback,
                          const TPointAnswers& answers = DirectAnswers());
 // The same, but the error that ended the calculation is given back (none when it ended well, or
 // when the point was not calculated) instead of told: for a command over many points, which
 // tells the failed points once (TFailedPoints of PointGroupCalculation.h).
-std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, const TCalculationTell& tell,
+std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, platform::IFeedback& feedback,
                                                       const TPointAnswers& answers = DirectAnswers());
 
 // A composite source's companion point, calculated for the source's power in the middle of the
@@ -120,7 +122,9 @@ std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, const TCa
 // collected, the outdoor sum, its periods and protected room, the reductions and orders; the
 // rooms are not prepared again for it. It tells nothing: the sources whose contribution failed
 // stay on it (FailedSources, HasTroubles) and go to the failures of the running calculation
-// (TCalculationRunning of the command's calculation). A calculation that failed raises its
+// (TCalculationRunning of the command's calculation), and the window events run through the
+// running calculation's feedback (none when no calculation that gave one runs: a source's power
+// asked by a sheet or by the reading lets none run). A calculation that failed raises its
 // error again: a level summed only in part would make the power too low.
 void CalculateCompanionPoint(TMicrofObj& companion, const TPointAnswers& answers = DirectAnswers());
 
@@ -128,7 +132,7 @@ void CalculateCompanionPoint(TMicrofObj& companion, const TPointAnswers& answers
 // and that the levels shown are partial.
 std::string PointFailureText(const TMicrofObj& mic, const std::exception_ptr& failure);
 
-// The messages a context collected, handed to the teller in order.
-void TellCalculationMessages(const TCalcContext& ctx, const TCalculationTell& tell);
+// The messages a context collected, told to the feedback in order.
+void TellCalculationMessages(const TCalcContext& ctx, platform::IFeedback& feedback);
 // The message of the sources whose contribution failed, once, when any did.
-void TellContributionFailures(const TContributionFailures& failures, const TCalculationTell& tell);
+void TellContributionFailures(const TContributionFailures& failures, platform::IFeedback& feedback);

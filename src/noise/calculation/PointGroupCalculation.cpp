@@ -39,7 +39,7 @@ struct TSharedPreparation {
 };
 
 TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vector<TMicrofObj*>& points,
-                                      const TPointAnswers& answers) {
+                                      platform::IFeedback& feedback, const TPointAnswers& answers) {
   TSharedPreparation prepared;
   const bool needRooms = std::any_of(points.begin(), points.end(),
                                      [](const TMicrofObj* mic) { return mic->ComplexRoom == nullptr; });
@@ -51,7 +51,7 @@ TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vec
       prepared.roomsFailure = std::current_exception();
     }
   }
-  commander.PrepareCalculation();
+  commander.PrepareCalculation(feedback);
   std::vector<TRoom*> rooms;
   for (const TMicrofObj* mic : points) {
     if (mic->ParentRoom != nullptr) ListAddUnique(rooms, mic->ParentRoom);
@@ -83,47 +83,48 @@ struct TPointOutcome {
 // Without a group's commander to prepare once, each point with a commander of its own prepares
 // for itself, as it does calculated alone.
 void RecalculateEachAlone(const std::vector<TMicrofObj*>& points, TContributionFailures& failures,
-                          TFailedPoints& failedPoints, const TCalculationTell& tell, const TPointAnswers& answers) {
+                          TFailedPoints& failedPoints, platform::IFeedback& feedback,
+                          const TPointAnswers& answers) {
   for (TMicrofObj* mic : points) {
-    TCalcContext ctx = PointProtocolContext(*mic);
-    failedPoints.Take(*mic, CalculatePointTaking(*mic, ctx, failures, tell, answers));
+    TCalcContext ctx = PointProtocolContext(*mic, &feedback);
+    failedPoints.Take(*mic, CalculatePointTaking(*mic, ctx, failures, feedback, answers));
   }
 }
 
 }  // namespace
 
-int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell, const TPointAnswers& answers) {
+int RecalculatePointGroup(TMicrofsGroup& group, platform::IFeedback& feedback, const TPointAnswers& answers) {
   const std::vector<TMicrofObj*> points = group.PointsWithSubgroups();
   if (points.empty()) return 0;
   TContributionFailures failures;
   TFailedPoints failedPoints;
   TSoundCommander* commander = group.Commander;
   if (commander == nullptr) {
-    RecalculateEachAlone(points, failures, failedPoints, tell, answers);
+    RecalculateEachAlone(points, failures, failedPoints, feedback, answers);
   } else {
     // The shared steps once for all points, as the run on tasks does; then each point on the UI
     // thread in its own context that writes the protocol and leaves the working values on the
     // sources, as a point calculated alone.
-    TCalculationRunning running(*commander, &failures);
-    const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, answers);
+    TCalculationRunning running(*commander, &failures, &feedback);
+    const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, feedback, answers);
     for (TMicrofObj* mic : points) {
       if (const std::exception_ptr failure = prepared.FailureFor(*mic)) {
         mic->MarkCalcFailed();
         failedPoints.Take(*mic, failure);
         continue;
       }
-      TCalcContext ctx = PointProtocolContext(*mic);
+      TCalcContext ctx = PointProtocolContext(*mic, &feedback);
       ctx.InitCalcParams(commander->SoundParams);
       ctx.SetSharedPreparationDone(true);
-      failedPoints.Take(*mic, CalculatePointTaking(*mic, ctx, failures, tell, answers));
+      failedPoints.Take(*mic, CalculatePointTaking(*mic, ctx, failures, feedback, answers));
     }
   }
-  TellContributionFailures(failures, tell);
-  failedPoints.Tell(tell);
+  TellContributionFailures(failures, feedback);
+  failedPoints.Tell(feedback);
   return failedPoints.Count();
 }
 
-int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& tell,
+int RecalculatePointGroupOnTasks(TMicrofsGroup& group, platform::IFeedback& feedback,
                                  const TPointAnswers& answers) {
   const std::vector<TMicrofObj*> points = group.OwnPoints();
   TSoundCommander* commander = group.Commander;
@@ -131,11 +132,11 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
   TContributionFailures failures;
   TFailedPoints failedPoints;
   {
-    TCalculationRunning running(*commander, &failures);
+    TCalculationRunning running(*commander, &failures, &feedback);
     // The run writes no protocol: its tasks' contexts have no report and the switches off.
     TCalcContext run(nullptr);
     run.InitCalcParams(commander->SoundParams);
-    const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, answers);
+    const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, feedback, answers);
 
     // One task per point. Each makes its own context when it starts and keeps only what the UI
     // thread needs after the run (the messages, the failed contributions and the error that
@@ -167,13 +168,13 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
       taskGroup.Wait();
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
-      TellCalculationMessages(outcomes[i].messages, tell);
+      TellCalculationMessages(outcomes[i].messages, feedback);
       failures.TakePoint(*points[i], outcomes[i].failedSources);
       failedPoints.Take(*points[i], outcomes[i].failure);
     }
   }
-  TellContributionFailures(failures, tell);
-  failedPoints.Tell(tell);
+  TellContributionFailures(failures, feedback);
+  failedPoints.Tell(feedback);
   return failedPoints.Count();
 }
 
@@ -190,6 +191,6 @@ void TFailedPoints::Take(const TMicrofObj& mic, const std::exception_ptr& failur
   lines_.push_back("РТ «" + mic.Name + "»" + (cause.empty() ? std::string() : ": " + cause));
 }
 
-void TFailedPoints::Tell(const TCalculationTell& tell) const {
-  if (!lines_.empty()) tell(FailedPointsText(lines_));
+void TFailedPoints::Tell(platform::IFeedback& feedback) const {
+  if (!lines_.empty()) feedback.Tell(FailedPointsText(lines_));
 }

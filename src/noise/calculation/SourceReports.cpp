@@ -14,10 +14,10 @@
 #include "noise/model/AcousticProps.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/ContributionFailures.h"
-#include "noise/model/RequiredReductions.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/NoiseReports.h"
+#include "noise/model/RequiredReductions.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
@@ -25,8 +25,8 @@
 #include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/PropagationEntry.h"
 #include "noise/propagation/QuickEstimate.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
@@ -206,8 +206,9 @@ TDayNightVals BackgroundForSum(const TDayNightVals& stored) {
 
 // Every enabled source of the point's CalcResults (its last calculation) propagated with its rows
 // and its required reductions, added into `sum`; false when the person stopped it.
-bool SumCompanionSources(TMicrofObj& point, TCalcContext& context, platform::IProgress& progress,
+bool SumCompanionSources(TMicrofObj& point, TCalcContext& context, platform::IFeedback& feedback,
                          const TSourceReportAnswers& answers, TDayNightVals& sum) {
+  platform::IProgress& progress = feedback.Progress();
   TExcelReport& report = *context.Report();
   const bool growMax = point.Commander->SoundParams.DoGrowMax;
   for (std::size_t i = 0; i < point.CalcResults.size(); ++i) {
@@ -218,7 +219,7 @@ bool SumCompanionSources(TMicrofObj& point, TCalcContext& context, platform::IPr
     if (!point.NoPrintLtreb) WriteRequiredReductionRows(report, entry, levels, point.TimeTip);
     sum.EnSum(levels, growMax);
     progress.SetPGVal(static_cast<int>(i));
-    platform::ProcessMessages();
+    feedback.PumpEvents();
     if (progress.BreakCalc()) return false;
   }
   return true;
@@ -226,14 +227,14 @@ bool SumCompanionSources(TMicrofObj& point, TCalcContext& context, platform::IPr
 
 }  // namespace
 
-void WriteCompanionPointProtocol(TMicrofObj& point, const TCalculationTell& tell,
+void WriteCompanionPointProtocol(TMicrofObj& point, platform::IFeedback& feedback,
                                  const TSourceReportAnswers& answers) {
   const TSoundObj* complex = point.ComplexSound;
   if (complex == nullptr || point.ParentWorld == nullptr || point.ParentWorld->ExcelReport == nullptr ||
       point.Commander == nullptr)
     return;
   TExcelReport& report = *point.ParentWorld->ExcelReport;
-  platform::IProgress& progress = platform::UI().Progress();
+  platform::IProgress& progress = feedback.Progress();
   try {
     point.Lp.Clear();
     point.FlatIsolation.Clear();
@@ -248,7 +249,7 @@ void WriteCompanionPointProtocol(TMicrofObj& point, const TCalculationTell& tell
     if (report.CurSheet != nullptr) report.CurSheet->SetName(complex->Name);
     progress.Init(kPropagationCaption, 0, static_cast<int>(point.CalcResults.size()) - 1);
     progress.Show();
-    platform::ProcessMessages();
+    feedback.PumpEvents();
     report.NoteRow(
         "Расчётная точка расположена в 2 м от " + ConstructionWord(*complex) + " защищаемого помещения," +
             " результаты расчёта используются для вычисления УЗМ проникающего в помещение источника шума: " +
@@ -260,11 +261,11 @@ void WriteCompanionPointProtocol(TMicrofObj& point, const TCalculationTell& tell
     context.InitCalcParams(params);
     TDayNightVals sum;
     sum.Clear();
-    const bool cancelled = !SumCompanionSources(point, context, progress, answers, sum);
+    const bool cancelled = !SumCompanionSources(point, context, feedback, answers, sum);
     // The point takes the sources whose contribution failed, its sum being theirs less.
     TContributionFailures failures;
     failures.TakePoint(point, context);
-    TellContributionFailures(failures, tell);
+    TellContributionFailures(failures, feedback);
     if (cancelled) {
       ExcelProtocolOn = false;
       report.ShowExcel();
@@ -296,7 +297,7 @@ void WriteCompanionPointProtocol(TMicrofObj& point, const TCalculationTell& tell
   }
 }
 
-TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, const TCalculationTell& tell,
+TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, platform::IFeedback& feedback,
                                            const TSourceReportAnswers& answers) {
   if (point.ComplexSound == nullptr || point.ParentWorld == nullptr ||
       point.ParentWorld->ExcelReport == nullptr)
@@ -307,9 +308,9 @@ TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, const TCalculation
     SetExcelProtocol(false);
     return InitFailure();
   }
-  const platform::ScopedBusyCursor busy;
-  platform::IProgress& progress = platform::UI().Progress();
-  WriteCompanionPointProtocol(point, tell, answers);
+  const platform::ScopedWait busy(feedback, platform::WaitShown::Cursor);
+  platform::IProgress& progress = feedback.Progress();
+  WriteCompanionPointProtocol(point, feedback, answers);
   if (!ExcelProtocolOn) {
     // Cancelled (the rows written are shown already) or failed (shown now).
     const bool cancelled = progress.BreakCalc();
@@ -383,7 +384,7 @@ void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TExcelReport& rep
 
 }  // namespace
 
-TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TCalculationTell& tell,
+TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, platform::IFeedback& feedback,
                                          const TSourceReportAnswers& answers) {
   if (snd.ParentRoom != nullptr || snd.ParentWorld == nullptr || snd.ParentWorld->ExcelReport == nullptr ||
       snd.Commander == nullptr)
@@ -396,8 +397,8 @@ TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TCalculationTell&
     ExcelProtocolOn = false;
     return InitFailure();
   }
-  const platform::ScopedBusyCursor busy;
-  platform::IProgress& progress = platform::UI().Progress();
+  const platform::ScopedWait busy(feedback, platform::WaitShown::Cursor);
+  platform::IProgress& progress = feedback.Progress();
   TContributionFailures failures;
   bool cancelled = false;
   try {
@@ -405,7 +406,7 @@ TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TCalculationTell&
     report.ForceNoiseHeader("Исходные данные и определение уровней звуковой мощности источника шума",
                             kPointsHeader);
     if (report.CurSheet != nullptr) report.CurSheet->SetName("Расчет");
-    platform::ProcessMessages();
+    feedback.PumpEvents();
     snd.PrepareForCalc();
     progress.Init(kPropagationCaption, 0, static_cast<int>(points.size()));
     progress.Show();
@@ -415,7 +416,7 @@ TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TCalculationTell&
       if (points[i]->ParentRoom != nullptr) continue;
       WritePointImpact(snd, *points[i], report, answers, failures);
       progress.SetPGVal(static_cast<int>(i));
-      platform::ProcessMessages();
+      feedback.PumpEvents();
       cancelled = progress.BreakCalc();
     }
   } catch (const std::exception& e) {
@@ -424,7 +425,7 @@ TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TCalculationTell&
     report.Outcome.Tell(StoppedText("Протокол источника шума \"" + snd.Name + "\" прерван:", e));
   }
   // The points whose rows lack the source's levels, told once before the workbook is shown.
-  TellContributionFailures(failures, tell);
+  TellContributionFailures(failures, feedback);
   if (cancelled) {
     SetExcelProtocol(false);
     report.ShowExcel();
@@ -563,18 +564,19 @@ void WriteDistanceSource(const TSourceReportAnswers& answers, platform::Workshee
 
 }  // namespace
 
-TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander, const TSourceReportAnswers& answers) {
+TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander, platform::IFeedback& feedback,
+                                        const TSourceReportAnswers& answers) {
   TTableWorkbook table;
   platform::Worksheet& sheet = table.Sheet();
   // A composite source's power calculates its companion point: the sources whose contribution
   // failed there are told with the table.
   TContributionFailures failures;
   try {
-    const TCalculationRunning running(commander, &failures);
+    const TCalculationRunning running(commander, &failures, &feedback);
     // The sources are prepared inside the table's guard: a power that cannot be found is told
     // as the table's failure.
     std::vector<TWorldBasis*> list;
-    commander.MakeActiveSoundsList(list);
+    commander.MakeActiveSoundsList(list, feedback);
     if (!ListsASource(list)) return {};
     const int lastRow = static_cast<int>(list.size()) + kFirstTableRow - 1;
     WriteSummaryHeading(sheet);
@@ -591,17 +593,17 @@ TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander, const TSourc
     // The table ends where it is.
     table.Stopped("Таблица источников шума не дописана:", e);
   }
-  TellContributionFailures(failures, [&table](const std::string& text) { table.Tell(text); });
+  if (!failures.Empty()) table.Tell(failures.Text());
   return table.Show();
 }
 
-TReportOutcome SourcePointDistancesTableToExcel(TSoundCommander& commander,
+TReportOutcome SourcePointDistancesTableToExcel(TSoundCommander& commander, platform::IFeedback& feedback,
                                                 const TSourceReportAnswers& answers) {
   TTableWorkbook table;
   platform::Worksheet& sheet = table.Sheet();
   try {
     std::vector<TWorldBasis*> list;
-    commander.MakeActiveSoundsList(list);
+    commander.MakeActiveSoundsList(list, feedback);
     std::vector<TMicrofObj*> points;
     commander.MakeActiveMicrofsList(points);
     if (!ListsASource(list) || points.empty()) return {};

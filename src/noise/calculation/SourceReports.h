@@ -3,8 +3,10 @@
 // point's area splitting, the protocol of a composite source's companion point with its report
 // command, the impact report of one source on every point, and the two tables of sources with
 // their own workbooks. Each asks the propagation and the emission directly; a test hands a record
-// of answers of its own instead. Each gives what it met for the command to tell; the reports that
-// propagate tell the sources whose contribution failed through the command's teller.
+// of answers of its own instead. Each takes the feedback of the command that started it (its
+// progress and stop, the busy cursor, the window events let run between its steps) and gives
+// what it met for the command to tell; the reports that propagate tell the sources whose
+// contribution failed to that feedback.
 
 #include <functional>
 #include <string>
@@ -53,17 +55,18 @@ std::string ShowAreaSplitForPoint(TMicrofObj& point,
 // The protocol page of a composite source's companion point in the world's started report: every
 // enabled source of CalcResults (the last calculation) propagated with its rows and its required
 // reduction, the sum with and without the background, the permissible levels and the exceedance;
-// the sum stays in Lp. Nothing for a point without ComplexSound. A cancel in the progress window
-// or an error clears ExcelProtocolOn and ends it (a cancel shows what was written; an error is
-// recorded in the report's Outcome). The stored background is not changed. The point takes the
-// sources whose contribution failed (FailedSources, marked as having troubles) and they are told
-// once to `tell`, before the workbook is shown: the protocol lacks their rows, the sum their levels.
-void WriteCompanionPointProtocol(TMicrofObj& point, const TCalculationTell& tell,
+// the sum stays in Lp. Nothing for a point without ComplexSound. The feedback's progress runs over
+// the sources; the stop asked there or an error clears ExcelProtocolOn and ends it (a stop shows
+// what was written; an error is recorded in the report's Outcome). The stored background is not
+// changed. The point takes the sources whose contribution failed (FailedSources, marked as having
+// troubles) and they are told once to the feedback, before the workbook is shown: the protocol
+// lacks their rows, the sum their levels.
+void WriteCompanionPointProtocol(TMicrofObj& point, platform::IFeedback& feedback,
                                  const TSourceReportAnswers& answers = DirectSourceReportAnswers());
 // The report command of that protocol: starts the world's report with both switches set, writes
 // the protocol and, unless it ended early, the bibliography; clears the switches and shows the
 // workbook. Gives what the report met, for the command to tell.
-TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, const TCalculationTell& tell,
+TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, platform::IFeedback& feedback,
                                            const TSourceReportAnswers& answers = DirectSourceReportAnswers());
 
 // The report of an outdoor source's impact on every shown calculation point outdoors: its initial
@@ -71,20 +74,22 @@ TReportOutcome CompanionPointReportToExcel(TMicrofObj& point, const TCalculation
 // exceedance of the source's own contribution and, for a protected room, the room levels.
 // Written into the world's report and shown; the points' results stay as they are. Nothing for a
 // source in a room. Each point is propagated in a context of its own; the points where the
-// source's contribution failed are told once to `tell`, before the workbook is shown (their rows
-// lack its levels; their stored results are not this report's and stay unmarked). Gives what the
+// source's contribution failed are told once to the feedback, before the workbook is shown (their
+// rows lack its levels; their stored results are not this report's and stay unmarked); the
+// feedback's progress runs over the points, and a stop asked there ends the report. Gives what the
 // report met, for the command to tell.
-TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, const TCalculationTell& tell,
+TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, platform::IFeedback& feedback,
                                          const TSourceReportAnswers& answers = DirectSourceReportAnswers());
 
 // The tables of sources. Each makes a workbook of its own and shows it (the world's report and
 // the protocol switches are not used); kExcelTableError when the workbook cannot be made or
-// shown. Nothing when there is nothing to list. Each gives what the table met, for the command to
-// tell.
+// shown. Nothing when there is nothing to list. The sources are prepared with the window events
+// let run through the command's feedback. Each gives what the table met, for the command to tell.
 // The shown groups and sources with their day and night sound power, 25 columns.
-TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander,
+TReportOutcome SourcesPowerTableToExcel(TSoundCommander& commander, platform::IFeedback& feedback,
                                         const TSourceReportAnswers& answers = DirectSourceReportAnswers());
 // The shown groups and sources against the shown points: the smallest distance of each source to
 // each point.
 TReportOutcome SourcePointDistancesTableToExcel(
-    TSoundCommander& commander, const TSourceReportAnswers& answers = DirectSourceReportAnswers());
+    TSoundCommander& commander, platform::IFeedback& feedback,
+    const TSourceReportAnswers& answers = DirectSourceReportAnswers());

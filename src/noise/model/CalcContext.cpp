@@ -5,9 +5,11 @@
 #include "noise/model/ExcelReport.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/Feedback.h"
 
-TCalcContext::TCalcContext(TExcelReport* report)
-    : report_(report),
+TCalcContext::TCalcContext(TExcelReport* report, platform::IFeedback* feedback)
+    : feedback_(feedback),
+      report_(report),
       protocolOn_(ExcelProtocolOn.load()),
       protocolDetail_(ExcelProtocolDetail.load()) {}
 
@@ -18,6 +20,10 @@ TCalcContext TCalcContext::TaskOfRun(const TCalcContext& run) {
   task.propagation_ = run.propagation_;
   task.sharedPreparationDone_ = true;
   return task;
+}
+
+void TCalcContext::PumpEvents() const {
+  if (feedback_ != nullptr) feedback_->PumpEvents();
 }
 
 void TCalcContext::Message(const std::string& text) {

@@ -27,7 +27,10 @@
 // - the sources whose contribution failed (ContributionFailed): their propagation met an error,
 //   so the contribution stays empty (or holds what was summed before the error) and the level
 //   at the point comes out too low. The UI thread marks the point and tells the person after
-//   the run (ContributionFailures.h).
+//   the run (ContributionFailures.h);
+// - the feedback of the command that started a calculation on the UI thread, through which the
+//   window events run between the sources of a point (PumpEvents). A task's context has none: a
+//   task lets no window act on the model it reads.
 //
 // A context is used by one thread at a time. It holds no stop flag: a field calculation reads the
 // progress window's stop button between its batches on the UI thread (FieldNodeLoop.cpp), and a
@@ -45,15 +48,20 @@
 
 class TExcelReport;
 class TProtocolTrace;
+namespace platform {
+class IFeedback;
+}
 class TSoundObj;
 class TSoundCommander;
 struct TSoundCalcParams;
 
 class TCalcContext : public platform::ITaskMessageSink {
  public:
-  // Protocol rows go to the report (none: no rows), as the two process-wide switches stand now.
-  explicit TCalcContext(TExcelReport* report = nullptr);
-  // The context of one task of the run that `run` belongs to: the same propagation state, no protocol (tasks write no protocol rows), no messages and no working values yet,
+  // Protocol rows go to the report (none: no rows), as the two process-wide switches stand now;
+  // the window events run between sources through the feedback (none: they wait for the end).
+  explicit TCalcContext(TExcelReport* report = nullptr, platform::IFeedback* feedback = nullptr);
+  // The context of one task of the run that `run` belongs to: the same propagation state, no
+  // protocol (tasks write no protocol rows), no feedback, no messages and no working values yet,
   // the shared preparation marked done, no source left out.
   static TCalcContext TaskOfRun(const TCalcContext& run);
 
@@ -70,6 +78,11 @@ class TCalcContext : public platform::ITaskMessageSink {
   // Everything collected, in order. Questions were answered with their safe answer on the task
   // and are not asked again.
   const std::vector<platform::ShownText>& Messages() const { return messages_; }
+
+  // ---- Feedback ----
+  // Lets the window events run between two sources through the feedback of the command that
+  // started the calculation; nothing without one.
+  void PumpEvents() const;
 
   // ---- Protocol ----
   // The report protocol rows go to; none when the context writes no rows.
@@ -124,6 +137,7 @@ class TCalcContext : public platform::ITaskMessageSink {
 
  private:
   std::vector<platform::ShownText> messages_;
+  platform::IFeedback* feedback_ = nullptr;
   TExcelReport* report_ = nullptr;
   bool protocolOn_ = false;
   bool protocolDetail_ = false;

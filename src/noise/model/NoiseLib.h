@@ -199,9 +199,9 @@ class TMicrofObj : public TWorldBasis {
   // changed. The views then show no level ("—") rather than zeros that look like one.
   bool Calculated = false;
   // A calculation of the point is running. The calculation lets pending window events run
-  // between its sources; one of them may ask for the point to be calculated again (a window
-  // refilled on its activation): that asks for the calculation already running, which the
-  // point does not start a second time inside the first.
+  // between its sources (through its context's feedback); one of them may ask for the point to
+  // be calculated again (a window refilled on its activation): that asks for the calculation
+  // already running, which the point does not start a second time inside the first.
   bool Calculating() const { return calculating_; }
 
   // Copies the settings of another point (its position and facade point with assignCoords);
@@ -273,8 +273,9 @@ class TMicrofObj : public TWorldBasis {
 
   // SoundsForCalc: the usable sources of the shown groups in tree order that reach the point
   // (none for a point in a room), numbered from 1 in the context (FillIndex). Without the
-  // context's SharedPreparationDone each ordinary source is prepared for calculation first.
-  // A failure reaches the caller.
+  // context's SharedPreparationDone each ordinary source is prepared for calculation first. The
+  // window events run before each listed source through the context's feedback. A failure
+  // reaches the caller.
   void FillSoundsForCalc(TCalcContext& ctx);
   // Whether any level of the point (or of its protected room with useBarier) exceeds its
   // permissible level, in either period, La, MaxLa or any of the nine bands; true as well when a

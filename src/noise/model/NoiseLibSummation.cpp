@@ -17,7 +17,6 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
@@ -172,7 +171,7 @@ void TMicrofObj::FillSoundsForCalc(TCalcContext& ctx) {
   Commander->CollectActiveSounds(active, walk);
   int number = 0;
   for (const TWorldBasis* item : active) {
-    platform::ProcessMessages();
+    ctx.PumpEvents();
     const auto* listed = dynamic_cast<const TSoundObj*>(item);
     if (listed == nullptr || ctx.LeftOut(*listed) || KilledByPeriod(*listed, TimeTip, params)) continue;
     // One of the commander's own sources, reached through the point's non-const commander.

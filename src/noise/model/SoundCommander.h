@@ -49,6 +49,9 @@ class TSoundsGroup;
 class TMicrofsGroup;
 class TCalcContext;
 class TContributionFailures;
+namespace platform {
+class IFeedback;
+}
 
 // Kinds of source group (TSoundsGroup::GroupType): which sources the commander files there.
 inline constexpr int kSoundsGroupPlain = 0;
@@ -179,20 +182,21 @@ class TSoundCommander : public TWorldBasis {
   // composite) source of the shown groups, in tree order, is prepared for calculation
   // (PrepareForCalc: power, zero radius, height, protocol header); OutdoorOnly prepares only
   // those outside rooms, as the point and field calculations need. Window events run between
-  // sources. Composite sources keep the power their room calculation gave them.
-  void PrepareActiveSounds(TSoundsToPrepare which);
+  // sources through the feedback of the command. Composite sources keep the power their room
+  // calculation gave them.
+  void PrepareActiveSounds(TSoundsToPrepare which, platform::IFeedback& feedback);
   // The shared preparation of a point or field calculation whose tasks only read: the relief
   // made visible when it is hidden (the ground under sources and points), the face indexes of
   // the bodies built, the group numbers renewed (ResetGroupsIDs) and the outdoor sources
-  // prepared (PrepareActiveSounds OutdoorOnly).
-  void PrepareCalculation();
+  // prepared (PrepareActiveSounds OutdoorOnly, through the command's feedback).
+  void PrepareCalculation(platform::IFeedback& feedback);
   // The const collection, safe from any task: the shown groups and their usable sources in tree
   // order, each group before its sources, the sources numbered from 1 in the context
   // (FillIndex of the context's record). Reads the sources as the preparation left them.
   void CollectActiveSounds(std::vector<const TWorldBasis*>& fList, TCalcContext& context) const;
   // For the reports, on the UI thread: the preparation of every listed source, then the
   // collection, with each listed source's number also kept in its CalcState.FillIndex.
-  void MakeActiveSoundsList(std::vector<TWorldBasis*>& fList);
+  void MakeActiveSoundsList(std::vector<TWorldBasis*>& fList, platform::IFeedback& feedback);
   // Every source re-checks its composite geometry or looks up its room again and refreshes the
   // derived values of its initial data (the power itself is not kept); then every point looks up
   // its room.
@@ -232,6 +236,9 @@ class TSoundCommander : public TWorldBasis {
   bool CalculationRunning() const { return calculationsRunning_ > 0; }
   // The failures of the command whose calculation is running, if it gave them.
   TContributionFailures* RunningCalculationFailures() const { return companionFailures_; }
+  // The feedback of the command whose calculation is running, if it gave one: the companion
+  // points calculated meanwhile let the window events run through it.
+  platform::IFeedback* RunningCalculationFeedback() const { return runningFeedback_; }
 
   TSoundsGroup* RootSoundsGroup() const { return rootSoundsGroup_.get(); }
   TMicrofsGroup* RootMicrofsGroup() const { return rootMicrofsGroup_.get(); }
@@ -254,6 +261,8 @@ class TSoundCommander : public TWorldBasis {
   // Where the companion points' failed contributions go while a calculation runs (none: they
   // stay on the companion points alone).
   TContributionFailures* companionFailures_ = nullptr;
+  // The feedback of the outermost running calculation that gave one.
+  platform::IFeedback* runningFeedback_ = nullptr;
   friend class TCalculationRunning;
 };
 
@@ -264,18 +273,24 @@ TGroupDeletionQuestions MicrofsGroupDeletionQuestions(const TMicrofsGroup& group
 // Marks a calculation of the commander's world as running for its lifetime (UI thread only).
 // Given the failures of the command that started it, it collects there the sources whose
 // contribution failed at the companion points of composite sources calculated meanwhile (a
-// point's room preparation, a source's power), so that the command tells them with its own; a
-// calculation nested in one that collects keeps the outer collector.
+// point's room preparation, a source's power), so that the command tells them with its own;
+// given the command's feedback, those companion points let the window events run through it. A
+// calculation nested in one that collects keeps the outer collector, and the outer feedback.
 class TCalculationRunning {
  public:
-  explicit TCalculationRunning(TSoundCommander& commander, TContributionFailures* companionFailures = nullptr)
-      : commander_(commander), outerFailures_(commander.companionFailures_) {
+  explicit TCalculationRunning(TSoundCommander& commander, TContributionFailures* companionFailures = nullptr,
+                               platform::IFeedback* feedback = nullptr)
+      : commander_(commander),
+        outerFailures_(commander.companionFailures_),
+        outerFeedback_(commander.runningFeedback_) {
     ++commander_.calculationsRunning_;
     if (outerFailures_ == nullptr) commander_.companionFailures_ = companionFailures;
+    if (outerFeedback_ == nullptr) commander_.runningFeedback_ = feedback;
   }
   ~TCalculationRunning() {
     --commander_.calculationsRunning_;
     commander_.companionFailures_ = outerFailures_;
+    commander_.runningFeedback_ = outerFeedback_;
   }
   TCalculationRunning(const TCalculationRunning&) = delete;
   TCalculationRunning& operator=(const TCalculationRunning&) = delete;
@@ -283,4 +298,5 @@ class TCalculationRunning {
  private:
   TSoundCommander& commander_;
   TContributionFailures* outerFailures_;
+  platform::IFeedback* outerFeedback_;
 };

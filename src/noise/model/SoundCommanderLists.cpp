@@ -11,7 +11,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
-#include "platform/UserInteraction.h"
+#include "platform/Feedback.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
@@ -72,10 +72,10 @@ void WalkShownGroups(const TSoundsGroup& group, OnGroup& onGroup, OnSound& onSou
 
 }  // namespace
 
-void TSoundCommander::PrepareActiveSounds(TSoundsToPrepare which) {
+void TSoundCommander::PrepareActiveSounds(TSoundsToPrepare which, platform::IFeedback& feedback) {
   if (RootSoundsGroup() == nullptr) return;
   auto onGroup = [](const TSoundsGroup&) {};
-  auto onSound = [which](TSoundObj& snd) {
+  auto onSound = [which, &feedback](TSoundObj& snd) {
     // The tasks read the directivity diagram of every source, outdoors and in rooms: sorted
     // here once, it is never sorted again (in a copy) for each source and point.
     TOktavDirectivity& diagram = snd.InitialData.OktavDirectivity;
@@ -85,18 +85,18 @@ void TSoundCommander::PrepareActiveSounds(TSoundsToPrepare which) {
       snd.PrepareForCalc();
       KeepPointSourceReflectors(snd);
     }
-    platform::ProcessMessages();
+    feedback.PumpEvents();
   };
   WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);
 }
 
-void TSoundCommander::PrepareCalculation() {
+void TSoundCommander::PrepareCalculation(platform::IFeedback& feedback) {
   if (ParentWorld != nullptr) {
     if (ParentWorld->Relief != nullptr) ParentWorld->Relief->Visible = true;
     ParentWorld->BuildFaceIndexes();
   }
   ResetGroupsIDs();
-  PrepareActiveSounds(TSoundsToPrepare::OutdoorOnly);
+  PrepareActiveSounds(TSoundsToPrepare::OutdoorOnly, feedback);
 }
 
 void TSoundCommander::CollectActiveSounds(std::vector<const TWorldBasis*>& fList,
@@ -113,9 +113,9 @@ void TSoundCommander::CollectActiveSounds(std::vector<const TWorldBasis*>& fList
   WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);
 }
 
-void TSoundCommander::MakeActiveSoundsList(std::vector<TWorldBasis*>& fList) {
+void TSoundCommander::MakeActiveSoundsList(std::vector<TWorldBasis*>& fList, platform::IFeedback& feedback) {
   fList.clear();
-  PrepareActiveSounds(TSoundsToPrepare::AllListed);
+  PrepareActiveSounds(TSoundsToPrepare::AllListed, feedback);
   TCalcContext context;
   std::vector<const TWorldBasis*> collected;
   CollectActiveSounds(collected, context);

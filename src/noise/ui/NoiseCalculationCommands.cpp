@@ -18,8 +18,8 @@
 #include "noise/rooms/CompositeSourceCreation.h"
 #include "noise/rooms/SourceGroupsByKind.h"
 #include "noise/ui/PointWindowCommands.h"
+#include "platform/Feedback.h"
 #include "platform/UserInteraction.h"
-#include "views/kit/CalculationTelling.h"
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/ReportTelling.h"
 #include "world/Architect.h"
@@ -30,18 +30,20 @@ namespace {
 void RecalcMicrof(ICommandContext& context) {
   auto* point = dynamic_cast<TMicrofObj*>(context.CommandWorld()->LastSelected);
   if (point == nullptr) return;
-  CalculatePointAlone(*point, ShowCalculationMessage);
+  platform::PersonFeedback person;
+  CalculatePointAlone(*point, person);
   context.ExecuteAction("RefreshGuide");
 }
 
 // Recalculates the selected point group with the run, telling its messages as they arise and
 // then the points that failed.
-TCommandHandler RecalcSelectedGroup(int (*recalculate)(TMicrofsGroup&, const TCalculationTell&,
+TCommandHandler RecalcSelectedGroup(int (*recalculate)(TMicrofsGroup&, platform::IFeedback&,
                                                        const TPointAnswers&)) {
   return [recalculate](ICommandContext& context) {
     auto* group = dynamic_cast<TMicrofsGroup*>(context.CommandWorld()->LastSelected);
     if (group == nullptr) return;
-    recalculate(*group, ShowCalculationMessage, DirectAnswers());
+    platform::PersonFeedback person;
+    recalculate(*group, person, DirectAnswers());
     context.ExecuteAction("RefreshGuide");
   };
 }
@@ -94,16 +96,20 @@ void CreateMicrofsFromGrid(ICommandContext& context) {
 }
 
 void SoundsReportToExcel(ICommandContext& context) {
-  TellReport(SourcesPowerTableToExcel(*context.CommandWorld()->SoundCommander));
+  platform::PersonFeedback person;
+  TellReport(SourcesPowerTableToExcel(*context.CommandWorld()->SoundCommander, person));
 }
 
 void DistancesTableToExcel(ICommandContext& context) {
-  TellReport(SourcePointDistancesTableToExcel(*context.CommandWorld()->SoundCommander));
+  platform::PersonFeedback person;
+  TellReport(SourcePointDistancesTableToExcel(*context.CommandWorld()->SoundCommander, person));
 }
 
 void AllMicrofsReport(ICommandContext& context) {
   auto* sound = dynamic_cast<TSoundObj*>(context.CommandWorld()->LastSelected);
-  if (sound != nullptr) TellReport(SourceImpactReportToExcel(*sound, ShowCalculationMessage));
+  if (sound == nullptr) return;
+  platform::PersonFeedback person;
+  TellReport(SourceImpactReportToExcel(*sound, person));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include "noise/model/AcousticProps.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
+#include "platform/Feedback.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
-#include "views/kit/CalculationTelling.h"
 
 namespace {
 
@@ -175,17 +175,18 @@ bool RecalcTheMicrofs(const std::vector<TMicrofsListEntry>& list, const std::fun
   // The points whose calculation failed are told once, when the run ends or is stopped: a
   // preparation that fails for every point would otherwise stop the run with a box per point.
   TFailedPoints failedPoints;
+  platform::PersonFeedback person;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].Point == nullptr) continue;
-    failedPoints.Take(*list[i].Point, CalculatePointAloneKeepingItsError(*list[i].Point, ShowCalculationMessage));
+    failedPoints.Take(*list[i].Point, CalculatePointAloneKeepingItsError(*list[i].Point, person));
     if (progress) progress(static_cast<int>(i) + 1);
     if (stopRequested && stopRequested()) {
-      failedPoints.Tell(ShowCalculationMessage);
+      failedPoints.Tell(person);
       platform::ShowMessage("Расчёт остановлен пользователем!");
       return false;
     }
   }
-  failedPoints.Tell(ShowCalculationMessage);
+  failedPoints.Tell(person);
   return true;
 }
 

@@ -25,10 +25,10 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/Feedback.h"
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/dialogs/AllMicrofsTable.h"
-#include "views/kit/CalculationTelling.h"
 #include "views/kit/ReportTelling.h"
 #include "views/kit/WindowKit.h"
 #include "world/Architect.h"
@@ -61,12 +61,13 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
   refreshAction_ =
       std::make_unique<windowkit::TSheetAction>("Обновить", [this](TProxyProperties&) { RefreshMicView(); });
   MakeReport = [](TMicrofObj& mic, int kind) {
+    platform::PersonFeedback person;
     // The point of a composite source reports all its sources as the protocol of that source's
     // incoming level.
     if (mic.ComplexSound != nullptr && kind == kMicrofReportAllSources) {
-      TellReport(CompanionPointReportToExcel(mic, ShowCalculationMessage));
+      TellReport(CompanionPointReportToExcel(mic, person));
     } else {
-      TellReport(MicrofReportToExcel(mic, kind, ShowCalculationMessage));
+      TellReport(MicrofReportToExcel(mic, kind, person));
     }
   };
   setWindowTitle("РТ");
@@ -218,7 +219,8 @@ void TMicrofObjPropsForm::CalcPoint() {
   RecalcAction->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    CalculatePointAlone(*Mic, ShowCalculationMessage);
+    platform::PersonFeedback person;
+    CalculatePointAlone(*Mic, person);
     ++Calculations;
   } catch (const std::exception&) {
     platform::ShowMessage(PointFailureText(*Mic, std::current_exception()));

@@ -15,9 +15,9 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/Feedback.h"
 #include "platform/UserInteraction.h"
 #include "views/inspector/GuideTree.h"
-#include "views/kit/CalculationTelling.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
 #include "world/Rasters.h"
@@ -309,11 +309,12 @@ void TGuideTree::RefreshButton() {
     // The composite sources' powers calculate their companion points: the sources whose
     // contribution failed there are told once.
     TContributionFailures failures;
-    Guard("RefreshSndAndMicStates", [this, &failures] {
-      const TCalculationRunning running(*CurWorld->SoundCommander, &failures);
+    platform::PersonFeedback person;
+    Guard("RefreshSndAndMicStates", [this, &failures, &person] {
+      const TCalculationRunning running(*CurWorld->SoundCommander, &failures, &person);
       CurWorld->SoundCommander->RefreshSndAndMicStates();
     });
-    TellContributionFailures(failures, ShowCalculationMessage);
+    TellContributionFailures(failures, person);
   }
   FillGuide(SenderWnd);
 }

@@ -9,10 +9,10 @@
 #include "noise/model/AcousticProps.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/Feedback.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/MicrofDialogHost.h"
 #include "views/inspector/SoundSheetRows.h"
-#include "views/kit/CalculationTelling.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -188,7 +188,8 @@ void TProxyProperties::AddMicrofToProxy(TMicrofObj* Obj) {
     name->NameActions = {MainWindowAction("RecalcMicrof"), MainWindowAction("ZoomToSelection")};
     AddText(*this, nullptr, "Комментарий", Obj->Comment);
     AddCheck(*this, nullptr, "Авторасчёт", Obj->AutoCalc)->OnAfterChangeProc = [Obj] {
-      CalculatePointAlone(*Obj, ShowCalculationMessage);
+      platform::PersonFeedback person;
+      CalculatePointAlone(*Obj, person);
     };
     const std::size_t coordinates = ProxyItems.size();
     AddCoordinates(*this, *Obj);

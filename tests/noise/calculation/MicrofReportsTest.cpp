@@ -16,7 +16,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/Workbook.h"
-#include "support/TellThePerson.h"
+#include "support/ThePerson.h"
 #include "world/Architect.h"
 
 namespace {
@@ -113,7 +113,7 @@ class MicrofReportsTest : public ::testing::Test {
 
 TEST_F(MicrofReportsTest, AllSourcesGivesTheProtocolTheLimitsAndTheBibliography) {
   ASSERT_TRUE(
-      Quiet(MicrofReportToExcel(*point_, kMicrofReportAllSources, testsupport::TellThePerson, answers_)));
+      Quiet(MicrofReportToExcel(*point_, kMicrofReportAllSources, testsupport::ThePerson(), answers_)));
   EXPECT_TRUE(Has("распространение Постоянный"));
   EXPECT_TRUE(Has("распространение Непостоянный"));
   EXPECT_TRUE(Has("Уровни звукового давления в расчётной точке Т1"));
@@ -127,7 +127,7 @@ TEST_F(MicrofReportsTest, AllSourcesGivesTheProtocolTheLimitsAndTheBibliography)
 
 TEST_F(MicrofReportsTest, ConstantSourcesComeFirstThenTheOthersAndThePointKeepsTheWholeSum) {
   ASSERT_TRUE(
-      Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart, testsupport::TellThePerson, answers_)));
+      Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart, testsupport::ThePerson(), answers_)));
   const auto constant = IndexOf("Постоянные источники шума");
   const auto other = IndexOf("Непостоянные источники шума");
   const auto first = IndexOf("распространение Постоянный");
@@ -150,8 +150,7 @@ TEST_F(MicrofReportsTest, ABandWithoutALevelIsPrintedAsNoneInTheResultRows) {
     v.Night.Okt[0] = 0;
     return v;
   };
-  ASSERT_TRUE(
-      Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary, testsupport::TellThePerson, answers_)));
+  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary, testsupport::ThePerson(), answers_)));
   ASSERT_DOUBLE_EQ(point_->Lp.Day.Okt[0], 0) << "no level at 31.5 Hz";
   const platform::Worksheet& sheet = *world_.ExcelReport->Sheets.at(0);
   for (const char* caption :
@@ -168,8 +167,7 @@ TEST_F(MicrofReportsTest, ABandWithoutALevelIsPrintedAsNoneInTheResultRows) {
 }
 
 TEST_F(MicrofReportsTest, TheSummaryHoldsTheResultRowsOnly) {
-  ASSERT_TRUE(
-      Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary, testsupport::TellThePerson, answers_)));
+  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary, testsupport::ThePerson(), answers_)));
   EXPECT_FALSE(Has("распространение Постоянный"));
   EXPECT_TRUE(Has("Уровни звукового давления днём, Lрт, дБ"));
   EXPECT_EQ(propagated_.size(), 2u) << "the point was calculated once";
@@ -184,7 +182,7 @@ TEST_F(MicrofReportsTest, TheSectionsLeaveEverySourcesOwnMarkAsItWas) {
   Commander().Sounds[0]->Disabled = false;
   Commander().Sounds[1]->Disabled = true;
   ASSERT_TRUE(
-      Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart, testsupport::TellThePerson, answers_)));
+      Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart, testsupport::ThePerson(), answers_)));
   EXPECT_FALSE(Commander().Sounds[0]->Disabled);
   EXPECT_TRUE(Commander().Sounds[1]->Disabled);
   EXPECT_EQ(std::count(propagated_.begin(), propagated_.end(), "Непостоянный"), 0)
@@ -205,8 +203,8 @@ TEST_F(MicrofReportsTest, EveryKindTellsOnceTheSourceWhoseContributionFailed) {
   for (const int kind : {kMicrofReportAllSources, kMicrofReportPulseApart, kMicrofReportSummary}) {
     SCOPED_TRACE(kind);
     std::vector<std::string> told;
-    const TReportOutcome outcome =
-        MicrofReportToExcel(*point_, kind, [&](const std::string& text) { told.push_back(text); }, answers_);
+    testsupport::TellingInto<> command(told);
+    const TReportOutcome outcome = MicrofReportToExcel(*point_, kind, command, answers_);
     ASSERT_TRUE(Quiet(outcome));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("РТ «Т1»: Непостоянный"), std::string::npos) << told[0];
@@ -224,8 +222,8 @@ TEST_F(MicrofReportsTest, EveryKindTellsOnceThatThePointsCalculationFailedAndWhy
     SCOPED_TRACE(kind);
     point_->HasTroubles = false;
     std::vector<std::string> told;
-    const TReportOutcome outcome =
-        MicrofReportToExcel(*point_, kind, [&](const std::string& text) { told.push_back(text); }, answers_);
+    testsupport::TellingInto<> command(told);
+    const TReportOutcome outcome = MicrofReportToExcel(*point_, kind, command, answers_);
     EXPECT_TRUE(Quiet(outcome));
     EXPECT_EQ(told, std::vector<std::string>{"Ошибка расчёта точки «Т1»: нет данных помещения\n"
                                              "Уровни в точке рассчитаны не полностью."});

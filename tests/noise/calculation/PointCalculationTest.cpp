@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,7 +25,9 @@
 #include "noise/propagation/PropagationEntry.h"
 #include "noise/propagation/QuickEstimate.h"
 #include "noise/rooms/IndoorPropagation.h"
+#include "platform/Feedback.h"
 #include "platform/HeadlessUserInteraction.h"
+#include "support/ThePerson.h"
 #include "world/Architect.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/Floor.h"
@@ -77,8 +81,8 @@ class PointCalculation : public SummationTest {
     const platform::HeadlessUserInteraction& shown = *person;
     const platform::ScopedUserInteraction scope(std::move(person));
     TToldAlone outcome;
-    outcome.failed = CalculatePointAlone(
-        mic, [&outcome](const std::string& text) { outcome.told.push_back(text); }, answers);
+    testsupport::TellingInto<> command(outcome.told);
+    outcome.failed = CalculatePointAlone(mic, command, answers);
     outcome.shownPastTheTeller = shown.Shown();
     return outcome;
   }
@@ -263,21 +267,23 @@ TEST_F(PointCalculation, TheCompanionsFailedContributionsAreToldOnceByTheCalcula
   owned->GroupID = group->GroupID;  // filed into the group as it is listed
   TMicrofObj& mic = *Commander().AddMicrofToList(std::move(owned));
 
-  using TRun = std::function<void(const TCalculationTell&)>;
+  using TRun = std::function<void(platform::IFeedback&)>;
   const struct {
     const char* name;
     TRun run;
   } cases[] = {
-      {"a point alone", [&](const TCalculationTell& tell) { CalculatePointAlone(mic, tell, answers); }},
-      {"a group", [&](const TCalculationTell& tell) { RecalculatePointGroup(*group, tell, answers); }},
-      {"a group on tasks", [&](const TCalculationTell& tell) { RecalculatePointGroupOnTasks(*group, tell, answers); }},
+      {"a point alone", [&](platform::IFeedback& tell) { CalculatePointAlone(mic, tell, answers); }},
+      {"a group", [&](platform::IFeedback& tell) { RecalculatePointGroup(*group, tell, answers); }},
+      {"a group on tasks",
+       [&](platform::IFeedback& tell) { RecalculatePointGroupOnTasks(*group, tell, answers); }},
   };
   for (const auto& c : cases) {
     auto person = std::make_unique<platform::HeadlessUserInteraction>();
     const platform::HeadlessUserInteraction& shown = *person;
     const platform::ScopedUserInteraction scope(std::move(person));
     std::vector<std::string> told;
-    c.run([&told](const std::string& text) { told.push_back(text); });
+    testsupport::TellingInto<> command(told);
+    c.run(command);
     EXPECT_EQ(told, std::vector<std::string>{std::string(kFailedContributionsMessage) + "\nРТ «КИ-1»: " + street.Name})
         << c.name;
     EXPECT_TRUE(shown.Shown().empty()) << c.name << ": nothing shown past the teller";
@@ -285,6 +291,42 @@ TEST_F(PointCalculation, TheCompanionsFailedContributionsAreToldOnceByTheCalcula
     EXPECT_FALSE(mic.HasTroubles) << c.name << ": the point itself heard the street";
     EXPECT_FALSE(mic.CalcFailed) << c.name;
   }
+}
+
+// The window events run through the feedback of the command that started the calculation: on the
+// UI thread after each source of a point, never inside a task of a group's run, and nothing
+// reaches the desk's own services.
+TEST_F(PointCalculation, TheWindowEventsRunThroughTheCommandsFeedbackBetweenSourcesNeverInATask) {
+  AddSource("far", Levels(50, 40), 30);
+  AddSource("near", Levels(60, 50), 5);
+  AddPoint();
+  AddPoint(MakeXYZ(3, 0, 1.5));
+  platform::HeadlessFeedback command;
+  std::vector<int> pumpsAtEachSource;
+  std::mutex pumpsMutex;
+  answers.OutdoorLevels = [&](const TSoundObj& snd, const TMicrofObj&, const TDayNightVals&, TCalcContext&) {
+    const std::lock_guard<std::mutex> lock(pumpsMutex);
+    pumpsAtEachSource.push_back(command.Pumps());
+    return paths.at(&snd).levels;
+  };
+  auto person = std::make_unique<platform::HeadlessUserInteraction>();
+  const platform::HeadlessUserInteraction& desk = *person;
+  const platform::ScopedUserInteraction scope(std::move(person));
+
+  ASSERT_FALSE(CalculatePointAlone(*Commander().Microfs.front(), command, answers));
+  ASSERT_EQ(pumpsAtEachSource.size(), 2u);
+  EXPECT_GT(pumpsAtEachSource[0], 0) << "the events ran while the sources were collected";
+  EXPECT_GT(pumpsAtEachSource[1], pumpsAtEachSource[0]) << "and after the first source";
+  EXPECT_GT(command.Pumps(), pumpsAtEachSource[1]) << "and after the last";
+
+  pumpsAtEachSource.clear();
+  ASSERT_EQ(RecalculatePointGroupOnTasks(*Commander().RootMicrofsGroup(), command, answers), 0);
+  ASSERT_EQ(pumpsAtEachSource.size(), 4u);
+  EXPECT_EQ(std::count(pumpsAtEachSource.begin(), pumpsAtEachSource.end(), pumpsAtEachSource[0]), 4)
+      << "no task let the events run";
+  EXPECT_EQ(command.Pumps(), pumpsAtEachSource[0]);
+  EXPECT_TRUE(desk.Shown().empty());
+  EXPECT_TRUE(command.Shown().empty());
 }
 
 // Without a test's answers the calculation asks the propagation itself: the point hears what the

@@ -27,9 +27,11 @@
 #include "noise/model/SoundsGroup.h"
 #include "noise/propagation/PropagationEntry.h"
 #include "platform/DesktopShell.h"
+#include "platform/Feedback.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/Workbook.h"
 #include "support/PointMatchers.h"
+#include "support/ThePerson.h"
 #include "support/XlsxReader.h"
 #include "world/Architect.h"
 #include "world/bodies/FloorGap.h"
@@ -100,10 +102,9 @@ class ReportsFixture : public ::testing::Test {
   }
 
   TSoundCommander& Commander() { return *world_.SoundCommander; }
-  // The command's teller: what a report tells the person is kept in told_.
-  TCalculationTell Tell() {
-    return [this](const std::string& message) { told_.push_back(message); };
-  }
+  // The command's feedback: the person's progress and busy cursor the fixture installed, what a
+  // report tells the person kept in told_.
+  platform::IFeedback& Command() { return command_; }
   TExcelReport& Report() { return *world_.ExcelReport; }
 
   TSoundObj* AddSound(TSoundsGroup& group, const std::string& name, const TXYZ& at = MakeXYZ(1, 2, 3)) {
@@ -147,6 +148,7 @@ class ReportsFixture : public ::testing::Test {
   TWorld world_;
   TSourceReportAnswers answers_;
   std::vector<std::string> told_;
+  testsupport::TellingInto<platform::PersonFeedback> command_{told_};
   std::map<const TSoundObj*, TDayNightVals> levels_;
   std::vector<std::string> propagated_;
   std::vector<TDayNightVals> lpAtPropagation_;
@@ -303,7 +305,7 @@ TEST_F(ComplexPointProtocol, NothingForAPointWithoutComplexSound) {
   point_->ComplexSound = nullptr;
   point_->Lp = DayNight(Flat(1, 2, 3), Flat(4, 5, 6));
   StartReport();
-  WriteCompanionPointProtocol(*point_, Tell(), answers_);
+  WriteCompanionPointProtocol(*point_, Command(), answers_);
   EXPECT_EQ(Report().Excel->SheetCount(), 0);
   EXPECT_TRUE(propagated_.empty());
   EXPECT_EQ(point_->Lp.Day.La, 2);
@@ -315,7 +317,7 @@ TEST_F(ComplexPointProtocol, OnePageWithEverySourceTheSumAndTheExceedance) {
   Commander().SoundParams.DoGrowMax = false;
   point_->FlatIsolation = Flat(20, 20, 20);
   StartReport();
-  WriteCompanionPointProtocol(*point_, Tell(), answers_);
+  WriteCompanionPointProtocol(*point_, Command(), answers_);
   ASSERT_EQ(Report().Sheets.size(), 1u);
   const Worksheet& sheet = Sheet();
   EXPECT_EQ(sheet.Name(), "вкИШ-1");
@@ -380,7 +382,7 @@ TEST_F(ComplexPointProtocol, OnePageWithEverySourceTheSumAndTheExceedance) {
 TEST_F(ComplexPointProtocol, ADayOnlyPointGetsDayRowsOnly) {
   point_->TimeTip = 1;
   StartReport();
-  WriteCompanionPointProtocol(*point_, Tell(), answers_);
+  WriteCompanionPointProtocol(*point_, Command(), answers_);
   const std::vector<std::string> captions = Captions(Sheet());
   for (const char* night : {kNightReduction, kNightSum, kNightPermissible, kNightExceedance})
     EXPECT_EQ(std::count(captions.begin(), captions.end(), night), 0) << night;
@@ -392,7 +394,7 @@ TEST_F(ComplexPointProtocol, ADayOnlyPointGetsDayRowsOnly) {
 TEST_F(ComplexPointProtocol, NoRequiredReductionRowsWhenThePointAsksSo) {
   point_->NoPrintLtreb = true;
   StartReport();
-  WriteCompanionPointProtocol(*point_, Tell(), answers_);
+  WriteCompanionPointProtocol(*point_, Command(), answers_);
   EXPECT_EQ(CountOf(Sheet(), kDayReduction), 0);
   EXPECT_EQ(propagated_.size(), 3u);
 }
@@ -402,7 +404,7 @@ TEST_F(ComplexPointProtocol, WithTheBackgroundThreeRowsPerPeriodAndTheStoredBack
   Commander().SoundParams.DoGrowMax = true;
   point_->TerrFon = DayNight(Flat(40, 45, 58), Flat(30, 35, 48));
   StartReport();
-  WriteCompanionPointProtocol(*point_, Tell(), answers_);
+  WriteCompanionPointProtocol(*point_, Command(), answers_);
   const Worksheet& sheet = Sheet();
   const int section = RowOf(sheet, "Уровни звукового давления в расчётной точке");
   ASSERT_GT(section, 0);
@@ -425,7 +427,7 @@ TEST_F(ComplexPointProtocol, WithTheBackgroundThreeRowsPerPeriodAndTheStoredBack
 TEST_F(ComplexPointProtocol, DisabledSourcesAreSkippedEntirely) {
   point_->CalcResults[1].Snd->Disabled = true;
   StartReport();
-  WriteCompanionPointProtocol(*point_, Tell(), answers_);
+  WriteCompanionPointProtocol(*point_, Command(), answers_);
   EXPECT_EQ(propagated_, (std::vector<std::string>{"И1", "И3"}));
   EXPECT_EQ(CountOf(Sheet(), kDayReduction), 2);
   EXPECT_NEAR(point_->Lp.Day.Okt[0], 60 + 10 * std::log10(2.0), 1e-9);
@@ -437,7 +439,7 @@ TEST_F(ComplexPointProtocol, DisabledSourcesAreSkippedEntirely) {
 TEST_F(ComplexPointProtocol, ACancelShowsTheRowsWrittenWithoutTheSumAndThePageEnd) {
   ui_->ScriptedProgressRun().CancelAfterSteps(1);
   StartReport();
-  WriteCompanionPointProtocol(*point_, Tell(), answers_);
+  WriteCompanionPointProtocol(*point_, Command(), answers_);
   EXPECT_EQ(propagated_.size(), 1u);
   EXPECT_FALSE(ExcelProtocolOn);
   EXPECT_EQ(RowOf(Sheet(), "Уровни звукового давления в расчётной точке"), 0);
@@ -452,7 +454,7 @@ TEST_F(ComplexPointProtocol, AFailedPropagationEndsTheReportAndSaysWhy) {
     throw std::runtime_error("нет рельефа под источником");
   };
   StartReport();
-  WriteCompanionPointProtocol(*point_, Tell(), answers_);
+  WriteCompanionPointProtocol(*point_, Command(), answers_);
   EXPECT_FALSE(ExcelProtocolOn);
   EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
   EXPECT_EQ(
@@ -492,10 +494,10 @@ TEST_F(ComplexPointProtocol, ASourceWhoseContributionFailedIsToldOnceAndThePoint
     point_->FailedSources = {"старый"};
     point_->HasTroubles = false;
     if (c.command) {
-      CompanionPointReportToExcel(*point_, Tell(), answers_);
+      CompanionPointReportToExcel(*point_, Command(), answers_);
     } else {
       StartReport();
-      WriteCompanionPointProtocol(*point_, Tell(), answers_);
+      WriteCompanionPointProtocol(*point_, Command(), answers_);
     }
     EXPECT_EQ(told_, c.told);
     EXPECT_EQ(point_->FailedSources, c.failedSources);
@@ -530,7 +532,7 @@ TEST_F(ComplexPointProtocol, TheConstructionTheSourcePassesThroughIsNamed) {
     complex_->ParentRoomFloorWall = c.slab;
     complex_->ParentFloorGap = c.slabGap;
     StartReport();
-    WriteCompanionPointProtocol(*point_, Tell(), answers_);
+    WriteCompanionPointProtocol(*point_, Command(), answers_);
     EXPECT_EQ(Sheet().Text(7, 1).rfind("Расчётная точка расположена в 2 м от " + c.word + " защищаемого помещения,", 0),
               0u)
         << c.word;
@@ -542,7 +544,7 @@ TEST_F(ComplexPointProtocol, TheConstructionTheSourcePassesThroughIsNamed) {
 }
 
 TEST_F(ComplexPointProtocol, TheReportCommandEndsWithTheBibliographyAndShowsTheWorkbook) {
-  CompanionPointReportToExcel(*point_, Tell(), answers_);
+  CompanionPointReportToExcel(*point_, Command(), answers_);
   ASSERT_EQ(Report().Sheets.size(), 2u);
   EXPECT_EQ(Report().Sheets[0]->Name(), "вкИШ-1");
   EXPECT_EQ(Report().Sheets[1]->Name(), "Список литературы");
@@ -556,7 +558,7 @@ TEST_F(ComplexPointProtocol, TheReportCommandEndsWithTheBibliographyAndShowsTheW
 
 TEST_F(ComplexPointProtocol, ACancelledReportCommandWritesNoBibliography) {
   ui_->ScriptedProgressRun().CancelAfterSteps(2);
-  CompanionPointReportToExcel(*point_, Tell(), answers_);
+  CompanionPointReportToExcel(*point_, Command(), answers_);
   EXPECT_EQ(Report().Sheets.size(), 1u);
   EXPECT_FALSE(ExcelProtocolOn || ExcelProtocolDetail);
   EXPECT_EQ(desktop_->Opened().size(), 1u) << "shown once, by the protocol";
@@ -584,7 +586,7 @@ class ImpactReport : public ReportsFixture {
 TEST_F(ImpactReport, ASourceInARoomGivesNoReport) {
   AddPoint("Т1");
   source_->ParentRoom = AddRoomToWorld();
-  SourceImpactReportToExcel(*source_, Tell(), answers_);
+  SourceImpactReportToExcel(*source_, Command(), answers_);
   EXPECT_EQ(Report().Excel, nullptr);
   EXPECT_TRUE(desktop_->Opened().empty());
   EXPECT_TRUE(propagated_.empty());
@@ -594,7 +596,7 @@ TEST_F(ImpactReport, ASourceInARoomGivesNoReport) {
 
 TEST_F(ImpactReport, EveryPointGetsItsPropagationPermissibleLevelsAndExceedance) {
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(10, 20, 1.5));
-  SourceImpactReportToExcel(*source_, Tell(), answers_);
+  SourceImpactReportToExcel(*source_, Command(), answers_);
   ASSERT_EQ(Report().Sheets.size(), 2u);
   const Worksheet& sheet = Protocol();
   EXPECT_EQ(sheet.Name(), "Расчет");
@@ -656,7 +658,7 @@ TEST_F(ImpactReport, ThePeriodsAndTheCorrectionNoteFollowThePoint) {
     point->TimeTip = c.timeTip;
     point->UseMinus5 = c.minus5;
     point->UsePlus10 = c.plus10;
-    SourceImpactReportToExcel(*source_, Tell(), answers_);
+    SourceImpactReportToExcel(*source_, Command(), answers_);
     const Worksheet& sheet = Protocol();
     const int first = RowOf(sheet, "распространение ИШ-1") + 1;
     std::vector<std::string> rows;
@@ -677,7 +679,7 @@ TEST_F(ImpactReport, PointsInRoomsGetNoRowsButCountInTheProgress) {
   inRoom->ParentRoom = AddRoomToWorld();
   AddPoint("Т3");
   AddPoint("скрытая")->Visible = false;
-  SourceImpactReportToExcel(*source_, Tell(), answers_);
+  SourceImpactReportToExcel(*source_, Command(), answers_);
   const std::vector<std::string> captions = Captions(Protocol());
   EXPECT_EQ(std::count_if(captions.begin(), captions.end(),
                           [](const std::string& c) { return c.rfind("Уровни звукового давления в расчётной точке", 0) == 0; }),
@@ -692,7 +694,7 @@ TEST_F(ImpactReport, ACancelShowsTheRowsWithoutPageEndOrBibliography) {
   AddPoint("Т1");
   AddPoint("Т2");
   ui_->ScriptedProgressRun().CancelAfterSteps(1);
-  SourceImpactReportToExcel(*source_, Tell(), answers_);
+  SourceImpactReportToExcel(*source_, Command(), answers_);
   EXPECT_EQ(propagated_.size(), 1u);
   EXPECT_EQ(Report().Sheets.size(), 1u);
   EXPECT_FALSE(Protocol().PageSetup().Landscape);
@@ -702,12 +704,39 @@ TEST_F(ImpactReport, ACancelShowsTheRowsWithoutPageEndOrBibliography) {
   EXPECT_EQ(ui_->BusyCursorDepth(), 0);
 }
 
+// The report runs on the feedback its command hands it: its progress and the stop asked there,
+// its busy cursor and the window events let run; the desk's own progress and cursor stay untouched.
+TEST_F(ImpactReport, TheStopAskedInTheCommandsFeedbackEndsTheReportAndTheDeskIsNotReached) {
+  AddPoint("Т1");
+  AddPoint("Т2");
+  platform::HeadlessFeedback command;
+  command.ProgressRun().CancelAfterSteps(1);
+  std::vector<int> waitsAtPropagation;
+  const auto propagate = answers_.OutdoorLevels;
+  answers_.OutdoorLevels = [&](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sumSoFar,
+                               TCalcContext& ctx) {
+    waitsAtPropagation.push_back(command.OpenWaits());
+    return propagate(snd, mic, sumSoFar, ctx);
+  };
+  SourceImpactReportToExcel(*source_, command, answers_);
+  EXPECT_EQ(propagated_.size(), 1u) << "stopped after the first point";
+  EXPECT_EQ(waitsAtPropagation, std::vector<int>{1}) << "under the command's busy cursor";
+  EXPECT_EQ(command.OpenWaits(), 0);
+  EXPECT_EQ(command.ProgressRun().Caption(), "Расчёт распространения");
+  EXPECT_FALSE(command.ProgressRun().Shown());
+  EXPECT_GE(command.Pumps(), 2) << "the events ran before the points and after the first";
+  EXPECT_EQ(busyAtPropagation_, std::vector<int>{0}) << "the desk's cursor was not asked";
+  EXPECT_EQ(ui_->ScriptedProgressRun().Steps(), 0);
+  EXPECT_TRUE(ui_->Shown().empty());
+  EXPECT_EQ(desktop_->Opened().size(), 1u) << "what was written is shown";
+}
+
 TEST_F(ImpactReport, AFailedPropagationEndsTheReportAndSaysWhy) {
   AddPoint("Т1");
   answers_.OutdoorLevels = [](const TSoundObj&, const TMicrofObj&, const TDayNightVals&, TCalcContext&) -> TDayNightVals {
     throw std::runtime_error("нет рельефа под источником");
   };
-  const TReportOutcome outcome = SourceImpactReportToExcel(*source_, Tell(), answers_);
+  const TReportOutcome outcome = SourceImpactReportToExcel(*source_, Command(), answers_);
   EXPECT_FALSE(ExcelProtocolOn || ExcelProtocolDetail);
   EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
   EXPECT_EQ(outcome.Messages(), std::vector<std::string>{"Протокол источника шума \"" + source_->Name +
@@ -729,7 +758,7 @@ TEST_F(ImpactReport, ThePointsWhereTheSourcesContributionFailedAreToldOnce) {
     none.Clear();
     return none;
   };
-  const TReportOutcome outcome = SourceImpactReportToExcel(*source_, Tell(), answers_);
+  const TReportOutcome outcome = SourceImpactReportToExcel(*source_, Command(), answers_);
   EXPECT_TRUE(outcome.Messages().empty());
   EXPECT_EQ(told_, std::vector<std::string>{std::string(kFailedContributionsMessage) +
                                             "\nРТ «Т2»: ИШ-1\nРТ «Т3»: ИШ-1"});
@@ -744,12 +773,12 @@ TEST_F(ImpactReport, ThePointsWhereTheSourcesContributionFailedAreToldOnce) {
 TEST_F(ImpactReport, NothingIsToldWhenEveryContributionWasFound) {
   AddPoint("Т1");
   AddPoint("Т2");
-  SourceImpactReportToExcel(*source_, Tell(), answers_);
+  SourceImpactReportToExcel(*source_, Command(), answers_);
   EXPECT_TRUE(told_.empty());
 }
 
 TEST_F(ImpactReport, WithoutAnyPointTheBibliographyIsStillWritten) {
-  SourceImpactReportToExcel(*source_, Tell(), answers_);
+  SourceImpactReportToExcel(*source_, Command(), answers_);
   ASSERT_EQ(Report().Sheets.size(), 2u);
   EXPECT_GT(RowOf(Protocol(), "Отчёт о воздействии источника шума в расчётных точках"), 0);
   EXPECT_EQ(Report().Sheets[1]->Name(), "Список литературы");
@@ -765,7 +794,7 @@ TEST_F(ImpactReport, ThePointsStoredResultsStayAsTheyAre) {
   point->NeedableFlatIsolation = Flat(12, 12, 12);
   point->HasTroubles = true;
   const TDayNightVals lp = point->Lp;
-  SourceImpactReportToExcel(*source_, Tell(), answers_);
+  SourceImpactReportToExcel(*source_, Command(), answers_);
   ASSERT_EQ(sumAtPropagation_.size(), 1u);
   EXPECT_DOUBLE_EQ(sumAtPropagation_[0].Day.MaxLa, 0)
       << "the source alone is propagated: the total of the last calculation cuts nothing";
@@ -780,7 +809,7 @@ TEST_F(ImpactReport, ThePointsStoredResultsStayAsTheyAre) {
 TEST_F(ImpactReport, AScenePropagatedForRealReportsTheSourcesOwnLevels) {
   answers_.OutdoorLevels = AirReduce;
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(50, 0, 1.5));
-  SourceImpactReportToExcel(*source_, Tell(), answers_);
+  SourceImpactReportToExcel(*source_, Command(), answers_);
   TCalcContext context;
   context.InitCalcParams(Commander().SoundParams);
   const TDayNightVals expected = AirReduce(*source_, *point, TDayNightVals{}, context);
@@ -845,7 +874,7 @@ TEST_F(SourceTables, TheSummaryListsShownGroupsAndSourcesWithTheirPower) {
     power.Day.Okt[0] = 60;
     return power;
   };
-  SourcesPowerTableToExcel(Commander(), answers_);
+  SourcesPowerTableToExcel(Commander(), Command(), answers_);
   const testsupport::XlsxCells cells = Cells();
   EXPECT_EQ(At(cells, 1, 1), "Сводная таблица источников шума");
   EXPECT_EQ(At(cells, 1, 3), "День");
@@ -891,8 +920,8 @@ TEST_F(SourceTables, NoWorkbookWhenEverySourceIsHidden) {
   MakeTree();
   for (const auto& snd : Commander().Sounds) snd->Visible = false;
   AddPoint("Т1");
-  EXPECT_TRUE(SourcesPowerTableToExcel(Commander(), answers_).Steps.empty());
-  EXPECT_TRUE(SourcePointDistancesTableToExcel(Commander(), answers_).Steps.empty());
+  EXPECT_TRUE(SourcesPowerTableToExcel(Commander(), Command(), answers_).Steps.empty());
+  EXPECT_TRUE(SourcePointDistancesTableToExcel(Commander(), Command(), answers_).Steps.empty());
   EXPECT_TRUE(desktop_->Opened().empty());
   EXPECT_TRUE(ui_->Messages().empty());
 }
@@ -900,9 +929,9 @@ TEST_F(SourceTables, NoWorkbookWhenEverySourceIsHidden) {
 TEST_F(SourceTables, NoDistanceTableWithoutAShownPoint) {
   MakeTree();
   AddPoint("Т1")->Visible = false;
-  SourcePointDistancesTableToExcel(Commander(), answers_);
+  SourcePointDistancesTableToExcel(Commander(), Command(), answers_);
   EXPECT_TRUE(desktop_->Opened().empty());
-  SourcesPowerTableToExcel(Commander(), answers_);
+  SourcesPowerTableToExcel(Commander(), Command(), answers_);
   EXPECT_EQ(desktop_->Opened().size(), 1u);
 }
 
@@ -911,7 +940,7 @@ TEST_F(SourceTables, TheDistanceTableWithoutThePropagationStopsAndSaysWhy) {
   MakeTree();
   AddPoint("Т1");
   answers_.Distance = [](const TSoundObj&, const TXYZ&) -> double { throw EPropagationMissing(); };
-  const TReportOutcome outcome = SourcePointDistancesTableToExcel(Commander(), answers_);
+  const TReportOutcome outcome = SourcePointDistancesTableToExcel(Commander(), Command(), answers_);
   EXPECT_EQ(outcome.Messages(),
             std::vector<std::string>{"Таблица дистанций между источниками шума и расчётными "
                                      "точками не дописана:\n" +
@@ -924,7 +953,7 @@ TEST_F(SourceTables, TheDistanceTableHasAColumnPerShownPoint) {
   AddPoint("Т1", MakeXYZ(1, 2, 3));
   AddPoint("скрытая")->Visible = false;
   AddPoint("Т2", MakeXYZ(10, 4, 3));
-  SourcePointDistancesTableToExcel(Commander(), answers_);
+  SourcePointDistancesTableToExcel(Commander(), Command(), answers_);
   const testsupport::XlsxCells cells = Cells();
   EXPECT_EQ(At(cells, 1, 1), "Таблица дистанций между источниками шума и расчётными точками, м");
   EXPECT_EQ(At(cells, 2, 2), "Координаты ИШ (x:y:z), м");
@@ -953,7 +982,7 @@ TEST_F(SourceTables, ASourceWhosePowerCannotBeFoundEndsTheTableAndSaysWhy) {
   answers_.SoundPower = [](TInitialSoundVals&, bool) -> TDayNightVals {
     throw std::runtime_error("нет данных о мощности");
   };
-  const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), answers_);
+  const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), Command(), answers_);
   EXPECT_EQ(desktop_->Opened().size(), 1u) << "the rows written are still shown";
   EXPECT_EQ(outcome.Messages(),
             (std::vector<std::string>{"Таблица источников шума не дописана:\nнет данных о мощности"}));
@@ -979,7 +1008,7 @@ TEST_F(SourceTables, TheCompanionsFailedContributionsAreToldWithThePowerTable) {
     if (data.Owner != nullptr && data.Owner->Name == "r1") CalculateCompanionPoint(companion, companionHears);
     return power(data, init);
   };
-  const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), answers_);
+  const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), Command(), answers_);
   EXPECT_EQ(outcome.Messages(),
             std::vector<std::string>{std::string(kFailedContributionsMessage) + "\nРТ «вкИШ-1»: b1"});
   EXPECT_EQ(desktop_->Opened().size(), 1u) << "the table is shown";
@@ -991,7 +1020,7 @@ TEST_F(SourceTables, TheCompanionsFailedContributionsAreToldWithThePowerTable) {
 TEST_F(SourceTables, ATableNoProgramTakesNamesWhereItWasWritten) {
   MakeTree();
   desktop_->RefuseToOpen(true);
-  const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), answers_);
+  const TReportOutcome outcome = SourcesPowerTableToExcel(Commander(), Command(), answers_);
   EXPECT_TRUE(outcome.Messages().empty()) << outcome.Messages().front();
   ASSERT_EQ(desktop_->Opened().size(), 1u);
   ASSERT_EQ(outcome.Steps.size(), 1u);

@@ -14,6 +14,7 @@
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/Feedback.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "world/Architect.h"
 
@@ -140,9 +141,10 @@ TEST(CalcContext, MessagesAreKeptInOrderAndShownLater) {
   EXPECT_EQ(context.Messages()[2].kind, platform::ShownText::Kind::Question);
   EXPECT_EQ(context.Messages()[3].text, "Введите имя");
 
-  std::vector<std::string> told;
-  TellCalculationMessages(context, [&told](const std::string& text) { told.push_back(text); });
-  EXPECT_EQ(told, (std::vector<std::string>{"первое", "второе"}))
+  platform::HeadlessFeedback told;
+  TellCalculationMessages(context, told);
+  EXPECT_EQ(told.Shown().size(), 2u) << "nothing asked";
+  EXPECT_EQ(told.Messages(), (std::vector<std::string>{"первое", "второе"}))
       << "messages are told in order; questions were answered and are not asked again";
 }
 

@@ -5,7 +5,7 @@
 #include "noise/calculation/PointCalculation.h"
 #include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/ContributionFailures.h"
-#include "support/TellThePerson.h"
+#include "support/ThePerson.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ void ExpectSameLevels(const TDayNightVals& a, const TDayNightVals& b, const std:
 
 TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKindOfRun) {
   TMicrofsGroup& root = *Commander().RootMicrofsGroup();
-  ASSERT_EQ(RecalculatePointGroup(root, testsupport::TellThePerson), 0);
+  ASSERT_EQ(RecalculatePointGroup(root, testsupport::ThePerson()), 0);
   const std::vector<TDayNightVals> whole = Levels();
   EXPECT_TRUE(NewMessages().empty());
   for (const TMicrofObj* mic : block.receivers) {
@@ -121,7 +121,7 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
   // The level the failing point has without the area at all.
   TMicrofObj& failing = *block.receivers[0];
   area->Visible = false;
-  RecalculatePointGroup(root, testsupport::TellThePerson);
+  RecalculatePointGroup(root, testsupport::ThePerson());
   const TDayNightVals withoutArea = failing.Lp;
   area->Visible = true;
   ASSERT_GT(whole[0].Day.La, withoutArea.Day.La + 0.01) << "the area is heard at the point";
@@ -131,8 +131,8 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "one after another");
     NewMessages();
-    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(root, testsupport::TellThePerson)
-                       : RecalculatePointGroup(root, testsupport::TellThePerson),
+    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(root, testsupport::ThePerson())
+                       : RecalculatePointGroup(root, testsupport::ThePerson()),
               0)
         << "no point failed as a whole";
     EXPECT_EQ(NewMessages(), std::vector<std::string>{expected});
@@ -153,7 +153,7 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
   // A later calculation that succeeds clears the mark.
   Commander().Propagation.SplitAreaToPoints = PropagationAreaSplit;
   NewMessages();
-  CalculatePointAlone(failing, testsupport::TellThePerson);
+  CalculatePointAlone(failing, testsupport::ThePerson());
   EXPECT_TRUE(failing.FailedSources.empty());
   EXPECT_FALSE(failing.HasTroubles);
   ExpectSameLevels(failing.Lp, whole[0], "the area is heard again");
@@ -178,8 +178,8 @@ TEST_F(FailedContributions, AFailureInsideTheReflectionsMarksThePointsInsteadOfL
     for (const bool threaded : {false, true}) {
       const platform::TArmedFailurePoint armed(point);
       NewMessages();
-      EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(root, testsupport::TellThePerson)
-                         : RecalculatePointGroup(root, testsupport::TellThePerson),
+      EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(root, testsupport::ThePerson())
+                         : RecalculatePointGroup(root, testsupport::ThePerson()),
                 0)
           << "no point fails as a whole";
       EXPECT_GT(armed.Failures(), 0) << "the step is reached";
@@ -199,14 +199,14 @@ TEST_F(FailedContributions, AFailureInsideTheReflectionsMarksThePointsInsteadOfL
     EXPECT_EQ(marks[0], marks[1]) << "the threaded run marks the same points with the same sources";
   }
   // Without the failure every point is whole again.
-  RecalculatePointGroup(root, testsupport::TellThePerson);
+  RecalculatePointGroup(root, testsupport::ThePerson());
   for (const TMicrofObj* mic : block.receivers) EXPECT_TRUE(mic->FailedSources.empty()) << mic->Name;
 }
 
 TEST_F(FailedContributions, ThePointsCalculationAloneTellsToo) {
   TMicrofObj& mic = *block.receivers[2];
   FailSplittingAt(mic.Coord);
-  CalculatePointAlone(mic, testsupport::TellThePerson);
+  CalculatePointAlone(mic, testsupport::ThePerson());
   EXPECT_EQ(NewMessages(),
             std::vector<std::string>{std::string(kFailedContributionsMessage) + "\nРТ «p2»: " + kAreaName});
   EXPECT_TRUE(mic.HasTroubles);

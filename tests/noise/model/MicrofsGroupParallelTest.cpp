@@ -24,7 +24,7 @@
 #include "noise/propagation/StreetBlockFixture.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/UserInteraction.h"
-#include "support/TellThePerson.h"
+#include "support/ThePerson.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -158,7 +158,7 @@ TEST(MicrofsGroupParallel, TheThreadedRecalculationEqualsTheSerialOneBitForBit) 
   TMicrofsGroup& group = *scene.block.world.SoundCommander->RootMicrofsGroup();
   ASSERT_GE(group.Items.size(), 20u);
 
-  ASSERT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 0);
+  ASSERT_EQ(RecalculatePointGroup(group, testsupport::ThePerson()), 0);
   std::vector<std::string> serial;
   for (const TMicrofObj* mic : scene.block.receivers) serial.push_back(Results(*mic));
   // Something to compare: levels, cut sources and the protected room.
@@ -176,7 +176,7 @@ TEST(MicrofsGroupParallel, TheThreadedRecalculationEqualsTheSerialOneBitForBit) 
   }
   std::vector<std::pair<double, int>> leftOnSources;
   for (const TSoundObj* snd : scene.block.sources) leftOnSources.emplace_back(snd->CalcState.DistToTarget, snd->CalcState.FillIndex);
-  ASSERT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson), 0);
+  ASSERT_EQ(RecalculatePointGroupOnTasks(group, testsupport::ThePerson()), 0);
   for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
     EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
   for (std::size_t i = 0; i < scene.block.sources.size(); ++i) {
@@ -185,7 +185,7 @@ TEST(MicrofsGroupParallel, TheThreadedRecalculationEqualsTheSerialOneBitForBit) 
   }
 
   // The room preparation leaves the same state each time: a second serial run agrees too.
-  ASSERT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 0);
+  ASSERT_EQ(RecalculatePointGroup(group, testsupport::ThePerson()), 0);
   for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
     EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
 }
@@ -204,17 +204,17 @@ TEST(MicrofsGroupParallel, TheSerialRunPreparesOnceAndEqualsEachPointAlone) {
 
   std::vector<std::string> alone;
   for (TMicrofObj* mic : scene.block.receivers) {
-    CalculatePointAlone(*mic, testsupport::TellThePerson);
+    CalculatePointAlone(*mic, testsupport::ThePerson());
     alone.push_back(Results(*mic));
   }
   for (const auto& body : world.WBodyes) body->DropFaceIndex();
   TBody& relief = *world.Relief;
   ASSERT_GE(relief.Faces.size(), TBody::kMinIndexedFaces) << "the relief is large enough to be indexed";
-  CalculatePointAlone(*scene.block.receivers.front(), testsupport::TellThePerson);
+  CalculatePointAlone(*scene.block.receivers.front(), testsupport::ThePerson());
   EXPECT_FALSE(relief.HasFaceIndex()) << "a point alone scans, as before";
 
   for (TMicrofObj* mic : scene.block.receivers) mic->Lp.Clear();
-  ASSERT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 0);
+  ASSERT_EQ(RecalculatePointGroup(group, testsupport::ThePerson()), 0);
   EXPECT_TRUE(relief.HasFaceIndex()) << "the group's run prepared the calculation";
   for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
     EXPECT_EQ(Results(*scene.block.receivers[i]), alone[i]) << scene.block.receivers[i]->Name;
@@ -250,7 +250,7 @@ TEST(MicrofsGroupParallel, FailedContributionsAreMarkedAndToldAlikeByBothRuns) {
   auto& headless = static_cast<platform::HeadlessUserInteraction&>(platform::UI());
   TMicrofsGroup& group = *commander.RootMicrofsGroup();
 
-  ASSERT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 0);
+  ASSERT_EQ(RecalculatePointGroup(group, testsupport::ThePerson()), 0);
   std::vector<std::string> serial;
   for (const TMicrofObj* mic : scene.block.receivers) serial.push_back(Results(*mic));
   const std::vector<std::string> serialMessages = headless.Messages();
@@ -260,7 +260,7 @@ TEST(MicrofsGroupParallel, FailedContributionsAreMarkedAndToldAlikeByBothRuns) {
   // The point in the room takes no outdoor sources.
   EXPECT_GE(marked, static_cast<int>(failing.size()) - 1);
 
-  ASSERT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson), 0);
+  ASSERT_EQ(RecalculatePointGroupOnTasks(group, testsupport::ThePerson()), 0);
   for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
     EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
   const std::vector<std::string> messages = headless.Messages();

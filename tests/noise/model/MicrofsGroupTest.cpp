@@ -18,7 +18,7 @@
 #include "platform/FailurePoints.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/UserInteraction.h"
-#include "support/TellThePerson.h"
+#include "support/ThePerson.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/Floor.h"
@@ -53,7 +53,7 @@ class MicrofsGroups : public SummationTest {
   }
   // Both runs of the group, the run's messages kept.
   int Recalculate(TMicrofsGroup& group, bool threaded, std::vector<std::string>& told) {
-    const TCalculationTell tell = [&told](const std::string& text) { told.push_back(text); };
+    testsupport::TellingInto<> tell(told);
     return threaded ? RecalculatePointGroupOnTasks(group, tell, answers) : RecalculatePointGroup(group, tell, answers);
   }
 };
@@ -160,9 +160,9 @@ TEST_F(MicrofsGroups, AGroupOfSubgroupsOnlyRecalculatesThemOneByOneButStartsNoTa
   TMicrofsGroup& inner = Child(holder, "inner");
   TMicrofObj& mic = PointIn(inner, "p");
   mic.Lp = Levels(1, 1);
-  EXPECT_EQ(RecalculatePointGroupOnTasks(holder, testsupport::TellThePerson, answers), 0);
+  EXPECT_EQ(RecalculatePointGroupOnTasks(holder, testsupport::ThePerson(), answers), 0);
   EXPECT_EQ(mic.Lp.Day.Okt[4], 1) << "the subgroups' points stay as they were";
-  EXPECT_EQ(RecalculatePointGroup(holder, testsupport::TellThePerson, answers), 0);
+  EXPECT_EQ(RecalculatePointGroup(holder, testsupport::ThePerson(), answers), 0);
   EXPECT_NEAR(mic.Lp.Day.Okt[4], 60, 1e-9);
 }
 
@@ -178,7 +178,7 @@ TEST_F(MicrofsGroups, BothRecalculationsTellTheFailedPointsWithTheirCauses) {
   PointIn(sub, "c");
   paths[&bad].fails = true;
   std::vector<std::string> told;
-  const TCalculationTell tell = [&told](const std::string& text) { told.push_back(text); };
+  testsupport::TellingInto<> tell(told);
   EXPECT_EQ(RecalculatePointGroup(group, tell, answers), 3);
   EXPECT_EQ(told, std::vector<std::string>{std::string(kFailedPointsMessage) +
                                            "3\nРТ «a»: propagation failed\nРТ «b»: propagation failed\n"
@@ -237,8 +237,8 @@ TEST_F(MicrofsGroups, TheThreadedRunTellsEveryPointsMessagesInPointOrderAsTheSer
       mic->FailedSources.clear();
       mic->HasTroubles = false;
     }
-    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, testsupport::TellThePerson, answers)
-                       : RecalculatePointGroup(group, testsupport::TellThePerson, answers),
+    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, testsupport::ThePerson(), answers)
+                       : RecalculatePointGroup(group, testsupport::ThePerson(), answers),
               0);
     std::vector<std::string> shown = headless.Messages();
     ASSERT_EQ(shown.size(), points.size() + 1) << "one message per point, then the failed contributions";

@@ -581,7 +581,7 @@ TEST(SummationEndToEnd, APointHearsTheSourcesOfARealScene) {
   owned->Coord = MakeXYZ(0, 0, 1.5);
   owned->TerrFon.Clear();
   TMicrofObj& mic = *commander.AddMicrofToList(std::move(owned));
-  CalculatePointAlone(mic, testsupport::TellThePerson);
+  CalculatePointAlone(mic, testsupport::ThePerson());
   ASSERT_FALSE(mic.CalcFailed);
   ASSERT_EQ(mic.CalcResults.size(), 3u);
   EXPECT_EQ(mic.CalcResults[0].Snd, sources[0]) << "as collected";

@@ -15,6 +15,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/Feedback.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/ParallelTasks.h"
 #include "world/bodies/Floor.h"
@@ -118,7 +119,8 @@ TEST(SoundCommanderListsParallel, PreparationThenCollectionsFromManyTasksChangeN
     commander.AddMicrofToList(std::move(mic))->SetRoom();
   }
 
-  commander.PrepareCalculation();
+  platform::PersonFeedback person;
+  commander.PrepareCalculation(person);
   EXPECT_GT(powerCalls, 0);
   const int preparedCalls = powerCalls;
   const std::string before = Fingerprint(world);
@@ -145,7 +147,6 @@ TEST(SoundCommanderListsParallel, PreparationThenCollectionsFromManyTasksChangeN
   EXPECT_EQ(Fingerprint(world), before) << "no source, point, room or group changed";
   EXPECT_EQ(powerCalls, preparedCalls) << "the collection never asks for power";
   EXPECT_TRUE(dialogs->Shown().empty()) << "no task opened a dialog";
-  for (TCalcContext& context : contexts)
-    TellCalculationMessages(context, [](const std::string& text) { platform::ShowMessage(text); });
+  for (TCalcContext& context : contexts) TellCalculationMessages(context, person);
   EXPECT_EQ(dialogs->Messages().size(), kTasks) << "the UI thread shows them after the join";
 }

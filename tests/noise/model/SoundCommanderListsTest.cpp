@@ -11,6 +11,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/Feedback.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
@@ -78,7 +79,8 @@ TEST_F(ActiveSounds, ShownGroupsBeforeTheirUsableSources) {
   TSoundObj* deep = AddSound(*b1, "b1");
 
   std::vector<TWorldBasis*> list{&root};
-  Commander().MakeActiveSoundsList(list);
+  platform::HeadlessFeedback nobody;
+  Commander().MakeActiveSoundsList(list, nobody);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"[" + root.GroupName + "]", "r1", "[A]", "a1", "[B]", "c",
                                                    "[B1]", "b1"}));
   EXPECT_EQ(r1->CalcState.FillIndex, 1);
@@ -92,7 +94,8 @@ TEST_F(ActiveSounds, ShownGroupsBeforeTheirUsableSources) {
 
 TEST_F(ActiveSounds, AnEmptyTreeGivesAnEmptyList) {
   std::vector<TWorldBasis*> list{nullptr};
-  Commander().MakeActiveSoundsList(list);
+  platform::HeadlessFeedback nobody;
+  Commander().MakeActiveSoundsList(list, nobody);
   EXPECT_TRUE(list.empty());
 }
 
@@ -101,7 +104,8 @@ TEST_F(ActiveSounds, MakingTheListKeepsTheOtherWorkingValuesOfTheSources) {
   s->CalcState.DistToTarget = 12;
   s->CalcState.GoodRoadPoints = {MakeXYZ(1, 2, 3)};
   std::vector<TWorldBasis*> list;
-  Commander().MakeActiveSoundsList(list);
+  platform::HeadlessFeedback nobody;
+  Commander().MakeActiveSoundsList(list, nobody);
   EXPECT_EQ(s->CalcState.FillIndex, 1);
   EXPECT_EQ(s->CalcState.DistToTarget, 12) << "only the number is the list's";
   EXPECT_EQ(s->CalcState.GoodRoadPoints.size(), 1u);
@@ -145,17 +149,21 @@ TEST_F(ActiveSounds, PreparationOfOutdoorSourcesOnlyOrOfAllListed) {
   };
   ASSERT_NE(add(MakeXYZ(5, 5, 1))->ParentRoom, nullptr);
   ASSERT_EQ(add(MakeXYZ(-5, 5, 1))->ParentRoom, nullptr);
-  other.SoundCommander->PrepareActiveSounds(TSoundsToPrepare::OutdoorOnly);
+  platform::HeadlessFeedback command;
+  other.SoundCommander->PrepareActiveSounds(TSoundsToPrepare::OutdoorOnly, command);
   EXPECT_EQ(calls, 1);
-  other.SoundCommander->PrepareActiveSounds(TSoundsToPrepare::AllListed);
+  EXPECT_EQ(command.Pumps(), 2) << "the window events run through the command's feedback after each source";
+  other.SoundCommander->PrepareActiveSounds(TSoundsToPrepare::AllListed, command);
   EXPECT_EQ(calls, 3);
 
   auto relief = bodytest::MakeReliefGrid(2, 2, 50, bodytest::Flat);
   relief->Visible = false;
   other.Relief = other.AddBody(std::move(relief), false);
-  other.SoundCommander->PrepareCalculation();
+  other.SoundCommander->PrepareCalculation(command);
   EXPECT_TRUE(other.Relief->Visible) << "the calculation needs the ground";
   EXPECT_EQ(calls, 4);
+  EXPECT_EQ(command.Pumps(), 6);
+  EXPECT_TRUE(command.Shown().empty());
 }
 
 }  // namespace

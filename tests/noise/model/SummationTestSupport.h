@@ -21,7 +21,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
-#include "support/TellThePerson.h"
+#include "support/ThePerson.h"
 #include "world/Architect.h"
 
 namespace sumtest {
@@ -89,7 +89,7 @@ class SummationTest : public ::testing::Test {
 
   TSoundCommander& Commander() { return *world.SoundCommander; }
   // The point calculated alone with the test's answers, its messages shown to the test's person.
-  bool Calculate(TMicrofObj& mic) { return CalculatePointAlone(mic, testsupport::TellThePerson, answers); }
+  bool Calculate(TMicrofObj& mic) { return CalculatePointAlone(mic, testsupport::ThePerson(), answers); }
   TSoundCalcParams& Params() { return Commander().SoundParams; }
 
   // An outdoor point source of power 90/80 dB that the point hears at `levels`, `distance` away.
