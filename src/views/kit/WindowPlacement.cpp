@@ -118,14 +118,18 @@ void TKeepOnScreenFilter::KeepOnceFramed(QWidget& window) {
 }
 
 bool TKeepOnScreenFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  const bool placing = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize;
+  // Child widgets move and resize all the time: only the windows are looked at.
+  if (!placing || !watched->isWidgetType() || !Watched(*static_cast<QWidget*>(watched)))
+    return QObject::eventFilter(watched, event);
   auto* window = static_cast<QWidget*>(watched);
-  if (event->type() == QEvent::Show && Watched(*window)) {
+  if (type == QEvent::Show) {
     KeepInArea(*window, AreaOf(*window));
     // Kept by a frame guessed: kept again once, as the window manager frames it.
     if (KnownFrame(*window).isNull() && std::find(unframed_.begin(), unframed_.end(), window) == unframed_.end())
       unframed_.emplace_back(window);
-  } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !unframed_.empty()) {
+  } else if (!unframed_.empty()) {
     // A window manager frames a window by moving its contents into the frame.
     std::erase_if(unframed_, [](const QPointer<QWidget>& w) { return w.isNull(); });
     KeepOnceFramed(*window);
