@@ -3,7 +3,9 @@
 // calculation points and the noise sources. A builder appends its layer after the layers there
 // and sets only its name and its entities (a layer per isoline level also its colour); colours
 // become colour indexes (ColorToACI; isoline levels NearestACI, to look as on the map). Labels
-// stand at the height of what they name.
+// stand at the height of what they name. An isoline's label reads from left to right, stands
+// over its line and is moved along it, or left out, where it would cover another text of the
+// drawing or cross the drawing's box.
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 
 #include "core/Angles.h"
 #include "core/Delone.h"
+#include "core/LineLabels.h"
 #include "core/NumberText.h"
 #include "core/Transforms.h"
 #include "core/VectorMath.h"
@@ -34,6 +37,14 @@ constexpr std::size_t kFewestLabelledPoints = 10;
 constexpr double kIsolineLabelLift = 0.1;
 // A field whose normal is this close to vertical (or horizontal) has its labels along the piece.
 constexpr double kNormalTolerance = 0.001;
+// A text of a CAD program's standard font, in text heights: how wide a digit or letter is at
+// most and a point or comma, how far it reaches above and below its baseline; and how far an
+// isoline's label stands off its line.
+constexpr double kGlyphWidth = 0.9;
+constexpr double kNarrowGlyphWidth = 0.45;
+constexpr double kTextAscent = 1.0;
+constexpr double kTextDescent = 0.35;
+constexpr double kLabelGap = 0.25;
 // The value shown beside a calculation point's name (ValueIndexForShow): day La, day max La, the
 // nine day bands, then the same for the night.
 constexpr int kDayBandsFirst = 2;
@@ -109,13 +120,43 @@ TColor IsolineLevelColor(const TDelone& field, const TIsoline& level) {
   return ColorByValue(level.val, field.ColorShemeIDX);
 }
 
-// The angle of an isoline label running from A to B: along the piece on a horizontal field,
-// turned to read upright; along the piece on a vertical field; 0 on a slanted one.
-double IsolineLabelAngle(const TXYZ& A, const TXYZ& B, const TXYZ& normal) {
-  const double angle = DirectionAngle2D(B, A);
-  if (std::abs(1 - normal.z) < kNormalTolerance) return angle > 180 ? angle - 180 : angle;
-  if (normal.z < kNormalTolerance) return angle;
-  return 0;
+// The room a text takes in a CAD program, at most: each character as wide as the widest digit
+// (a point or comma half that), from below its baseline to the top of its capitals. The text is
+// counted by its characters, not its bytes.
+TLabelExtent TextExtent(const std::string& text, double height) {
+  double width = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+    width += (c == '.' || c == ',') ? kNarrowGlyphWidth : kGlyphWidth;
+  }
+  return {width * height, kTextAscent * height, kTextDescent * height};
+}
+
+bool HorizontalField(const TDelone& field) {
+  return std::abs(1 - field.Normal.z) < kNormalTolerance;
+}
+
+// The drawing's texts so far, as boxes the isoline labels keep clear of, within the drawing's box
+// in plan (none when the box is empty).
+TLineLabelPlacer LabelPlacerOf(const TDXFObject& drawing) {
+  const std::array<TXYZ, 2>& box = drawing.BoundBox;
+  std::optional<std::array<TXYZ, 2>> frame;
+  if (box[0].x < box[1].x && box[0].y < box[1].y) frame = box;
+  TLineLabelPlacer placer(frame);
+  for (const TLayer& layer : drawing.Layers)
+    for (const TTextLabel& t : layer.TextLabels) placer.Occupy(TextBox(t.p, t.Angle, TextExtent(t.Text, t.DefHeight)));
+  return placer;
+}
+
+// The label of a piece (in world coordinates) of a field that is not horizontal, where the
+// piece's middle point stands: along the piece in plan on a vertical field, read from left to
+// right; at 0 on a slanted one.
+TTextLabel SectionLabel(const TDelone& field, const TAXYZ& points, const std::string& text, int color) {
+  const std::size_t m = points.size() / 2;
+  const TXYZ A = PointAlongDirection(points[m], field.Normal, kIsolineLabelLift);
+  const TXYZ B = PointAlongDirection(points[m + 1], field.Normal, kIsolineLabelLift);
+  const double angle = field.Normal.z < kNormalTolerance ? UprightAngle(DirectionAngle2D(B, A)) : 0;
+  return Label(A, text, color, field.IsolinesTextHeight, angle);
 }
 
 }  // namespace
@@ -153,8 +194,10 @@ void TDXFObject::MakeBuildingsLayer(const std::vector<std::unique_ptr<TBody>>& B
 void TDXFObject::MakeDeloneLayer(TDelone* dl, bool OneValOneLayer) {
   if (dl == nullptr) return;
   dl->MakeIsolines();
+  TLineLabelPlacer placer = LabelPlacerOf(*this);
   if (!OneValOneLayer) AppendExportLayer("Isolines_" + std::to_string(Layers.size() + 1));
   if (dl->IsolinesTextHeight <= 0) dl->IsolinesTextHeight = 1;
+  const double height = dl->IsolinesTextHeight;
   for (const TIsoline& level : dl->Isolines) {
     if (!level.visible) continue;
     if (OneValOneLayer) {
@@ -172,11 +215,13 @@ void TDXFObject::MakeDeloneLayer(TDelone* dl, bool OneValOneLayer) {
       s.Closed = piece.closed;
       s.XY = dl->is3D ? piece.XY : TransformedPoints(piece.XY, dl->Matrix3D);
       if (s.XY.size() > kFewestLabelledPoints) {
-        const std::size_t m = s.XY.size() / 2;
-        const TXYZ A = PointAlongDirection(s.XY[m], dl->Normal, kIsolineLabelLift);
-        const TXYZ B = PointAlongDirection(s.XY[m + 1], dl->Normal, kIsolineLabelLift);
-        layer.TextLabels.push_back(
-            Label(A, IsolineLabel(level.val), color, dl->IsolinesTextHeight, IsolineLabelAngle(A, B, dl->Normal)));
+        const std::string text = IsolineLabel(level.val);
+        if (!HorizontalField(*dl)) {
+          layer.TextLabels.push_back(SectionLabel(*dl, s.XY, text, color));
+        } else if (const auto set = placer.Place(s.XY, s.XY.size() / 2, TextExtent(text, height), kLabelGap * height)) {
+          const TXYZ origin = PointAlongDirection(set->origin, dl->Normal, kIsolineLabelLift);
+          layer.TextLabels.push_back(Label(origin, text, color, height, set->angle));
+        }
       }
       layer.Splines.push_back(std::move(s));
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,13 +135,24 @@ TEST(DXFExportLayers, IsolinePiecesOfMoreThanTenPointsGetALabelAboveTheirMiddle)
   ExpectPoint(layer.Splines[1].XY[3], 97, 201.5, 3);
   ASSERT_EQ(layer.TextLabels.size(), 1U);
   const TTextLabel& label = layer.TextLabels[0];
-  ExpectPoint(label.p, 95, 202.5, 3.1);
   EXPECT_EQ(label.Text, "50");
   EXPECT_EQ(label.Color, 2);
   EXPECT_EQ(f.field.IsolinesTextHeight, 1) << "a field without a text height gets 1";
   EXPECT_EQ(label.DefHeight, 1);
-  // From point 5 to point 6 the piece runs towards 153.43 degrees: below 180, kept.
-  EXPECT_NEAR(label.Angle, 153.434948822922, 1e-9);
+  // From point 5 to point 6 the piece runs towards 153.43 degrees: the label reads along it from
+  // left to right, at -26.57 degrees.
+  EXPECT_NEAR(label.Angle, 153.434948822922 - 180, 1e-9);
+  // It stands over point 5 (95, 202.5), lifted 0.1 off the field: the point lies under its
+  // baseline, within the length of its two digits and less than a text height below.
+  const double c = std::cos(label.Angle * std::numbers::pi / 180);
+  const double s = std::sin(label.Angle * std::numbers::pi / 180);
+  const double along = (95 - label.p.x) * c + (202.5 - label.p.y) * s;
+  const double across = -(95 - label.p.x) * s + (202.5 - label.p.y) * c;
+  EXPECT_GT(along, 0);
+  EXPECT_LT(along, 2 * label.DefHeight);
+  EXPECT_LT(across, 0);
+  EXPECT_GT(across, -label.DefHeight);
+  EXPECT_NEAR(label.p.z, 3.1, 1e-9);
 }
 
 TEST(DXFExportLayers, OneLayerPerVisibleLevelIsNamedByItsPositionAndWholeValue) {
@@ -165,7 +178,12 @@ TEST(DXFExportLayers, OneLayerPerVisibleLevelIsNamedByItsPositionAndWholeValue) 
 
 TEST(DXFExportLayers, IsolineLabelsShowTheDecimalsTheirLevelsNeed) {
   HandMadeField f;
-  for (const double val : {0.0, 0.05, 45.0, 50.4, -3.5, 0.1234567}) f.AddLevel(val, 12);
+  // Each level's piece 10 m beside the last, so that every label has room.
+  double apart = 0;
+  for (const double val : {0.0, 0.05, 45.0, 50.4, -3.5, 0.1234567}) {
+    for (TXYZ& p : f.AddLevel(val, 12).Lines[0].XY) p.y += apart;
+    apart += 10;
+  }
   TDXFObject d = ExportDrawing();
   d.MakeDeloneLayer(&f.field, false);
   std::vector<std::string> texts;
@@ -178,9 +196,9 @@ TEST(DXFExportLayers, LabelsOfVerticalAndSlantedFieldsTurnAlongThePieceOrNot) {
     TXYZ normal;
     double angle;
   };
-  // The piece runs from point 7 to point 8 towards 153.43 degrees; on a horizontal field pieces
-  // running beyond 180 degrees are turned back by 180.
-  const double along = 153.434948822922;
+  // The piece runs from point 7 to point 8 towards 153.43 degrees: along it on a vertical field,
+  // read from left to right at -26.57 degrees; not turned on a slanted one.
+  const double along = 153.434948822922 - 180;
   for (const Case& c : {Case{MakeXYZ(1, 0, 0), along}, Case{MakeXYZ(0, 0.6, 0.8), 0}}) {
     HandMadeField f;
     f.field.Normal = c.normal;
@@ -200,6 +218,91 @@ TEST(DXFExportLayers, LabelsOfVerticalAndSlantedFieldsTurnAlongThePieceOrNot) {
   TDXFObject d = ExportDrawing();
   d.MakeDeloneLayer(&f.field, false);
   EXPECT_NEAR(d.Layers[0].TextLabels[0].Angle, 26.565051177078, 1e-9) << "206.57 turned back by 180";
+}
+
+// Isolines crowded together: the labels of pieces running side by side 0.5 m apart would stand
+// on one another over their middle points; each is moved along its line to the first free place,
+// and a piece with no free place left is not labelled. A label that would cross the drawing's box
+// moves inward along its line. Every label reads from left to right, whichever way its piece runs.
+TEST(DXFExportLayers, CrowdedIsolineLabelsMoveAlongTheirLinesOrAreLeftOut) {
+  const auto horizontalField = [](double textHeight) {
+    auto field = std::make_unique<TDelone>();
+    field->IsolinesStep = 0;
+    field->IsolinesTextHeight = textHeight;
+    field->Normal = MakeXYZ(0, 0, 1);
+    field->Matrix3D = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    return field;
+  };
+  const auto addLevel = [](TDelone& field, double val, const TAXYZ& points) {
+    TIsoline& level = field.Isolines.emplace_back();
+    level.val = val;
+    level.Lines.emplace_back().XY = points;
+  };
+  const auto drawingOf = [](TDelone& field) {
+    TDXFObject d = ExportDrawing();
+    d.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(80, 60, 0)};
+    d.MakeDeloneLayer(&field, false);
+    return d;
+  };
+  const auto upright = [](const TTextLabel& label) {
+    EXPECT_GT(label.Angle, -90) << label.Text;
+    EXPECT_LE(label.Angle, 90) << label.Text;
+  };
+
+  // Six levels along x from 0 to 60, 0.5 m apart, every other one running right to left.
+  const std::unique_ptr<TDelone> side = horizontalField(1);
+  for (int k = 0; k < 6; ++k) {
+    TAXYZ points;
+    for (int x = 0; x <= 60; x += 2) points.push_back(MakeXYZ(k % 2 == 0 ? x : 60 - x, 10 + 0.5 * k, 0));
+    addLevel(*side, 50 + 5 * k, points);
+  }
+  const TDXFObject moved = drawingOf(*side);
+  const std::vector<TTextLabel>& labels = moved.Layers[0].TextLabels;
+  ASSERT_EQ(labels.size(), 6U) << "every level finds room";
+  for (const TTextLabel& label : labels) {
+    upright(label);
+    EXPECT_NEAR(label.Angle, 0, 1e-9);
+  }
+  // Two labels over lines nearer than a text's reach (a height and a third) stand apart by more
+  // than the width of their two digits.
+  int apart = 0;
+  for (std::size_t j = 0; j < labels.size(); ++j)
+    for (std::size_t k = 0; k < j; ++k)
+      if (std::abs(labels[j].p.y - labels[k].p.y) < 1.35) {
+        EXPECT_GE(std::abs(labels[j].p.x - labels[k].p.x), 1.8) << labels[j].Text << " and " << labels[k].Text;
+        ++apart;
+      }
+  EXPECT_GE(apart, 5) << "the lines are crowded";
+
+  // A piece of eleven points ending at the box's right edge, its points crowded at the end: the
+  // label over its middle point would cross the edge and stands farther in.
+  const std::unique_ptr<TDelone> edge = horizontalField(4);
+  addLevel(*edge, 90, {MakeXYZ(60, 30, 0), MakeXYZ(76, 30, 0), MakeXYZ(77, 30, 0), MakeXYZ(78, 30, 0),
+                       MakeXYZ(78.5, 30, 0), MakeXYZ(79, 30, 0), MakeXYZ(79.2, 30, 0), MakeXYZ(79.4, 30, 0),
+                       MakeXYZ(79.6, 30, 0), MakeXYZ(79.8, 30, 0), MakeXYZ(80, 30, 0)});
+  // And one running down the left edge: read upwards, standing left of its line, outside the box.
+  TAXYZ down;
+  for (int y = 50; y >= 40; --y) down.push_back(MakeXYZ(0.5, y, 0));
+  addLevel(*edge, 95, down);
+  const TDXFObject inward = drawingOf(*edge);
+  ASSERT_EQ(inward.Layers[0].TextLabels.size(), 1U) << "no room left of the left edge";
+  const TTextLabel& inside = inward.Layers[0].TextLabels[0];
+  EXPECT_EQ(inside.Text, "90");
+  upright(inside);
+  EXPECT_GE(inside.p.x, 60);
+  EXPECT_LE(inside.p.x + 2 * 0.9 * 4, 80) << "the text ends within the box";
+
+  // Six pieces of eleven points 0.2 m apart: the labels of all six would stand one over another
+  // at any one place, and the pieces leave room for five side by side.
+  const std::unique_ptr<TDelone> tight = horizontalField(1);
+  for (int k = 0; k < 6; ++k) {
+    TAXYZ points;
+    for (int x = 0; x <= 10; ++x) points.push_back(MakeXYZ(x, 10 + 0.2 * k, 0));
+    addLevel(*tight, 50 + 5 * k, points);
+  }
+  const TDXFObject crowded = drawingOf(*tight);
+  EXPECT_EQ(crowded.Layers[0].TextLabels.size(), 5U) << "no room for the sixth";
+  EXPECT_EQ(crowded.Layers[0].Splines.size(), 6U) << "the lines stay";
 }
 
 TEST(DXFExportLayers, CalculationPointsBecomePointsWithTheirNamesAndShownValue) {

@@ -378,4 +378,57 @@ TEST_F(DXFWithEzdxf, EachIsolineLevelTakesTheLegendsColour) {
   EXPECT_GE(colours.size(), 3U) << "the levels differ in colour";
 }
 
+// The corners of a text box in plan.
+TAXYZ PlanBoxOf(const EzdxfEntity& text) {
+  TAXYZ box;
+  for (const auto& p : text.box) box.push_back(MakeXYZ(p[0], p[1], 0));
+  if (box.size() > 1 && box.front() == box.back()) box.pop_back();
+  return box;
+}
+
+// The sample's map exported as a person exports it, one layer and a layer per level, and read by
+// ezdxf: every isoline label reads from left to right (its rotation within (-90, 90]), the boxes
+// ezdxf measures for the labels in its font overlap none other, and every box lies within the
+// drawing's frame, the extents of its header. Most pieces keep their label: one is left out only
+// where no place along its line is free.
+TEST_F(DXFWithEzdxf, TheSampleMapsIsolineLabelsReadUprightApartAndWithinTheFrame) {
+  for (const bool layerPerLevel : {false, true}) {
+    SCOPED_TRACE(layerPerLevel ? "a layer per level" : "one layer");
+    const std::unique_ptr<TWorld> world = ReadSample();
+    TDXFObject drawing;
+    FillProjectDrawing(drawing, *world, layerPerLevel);
+    std::size_t labelled = 0;
+    for (const TIsoline& level : world->DeloneList.front()->Isolines)
+      for (const TSingleIsoline& piece : level.Lines)
+        if (level.visible && piece.visible && piece.XY.size() > 10) ++labelled;
+    const EzdxfDocument doc = Written(drawing, layerPerLevel ? "labels-levels.dxf" : "labels.dxf");
+    ExpectAcceptedWithItsLayers(doc, drawing);
+    std::vector<const EzdxfEntity*> labels;
+    for (const EzdxfEntity& e : doc.entities)
+      if (e.kind == "TEXT" && e.layer.starts_with("Isolines_")) labels.push_back(&e);
+    ASSERT_GE(labelled, 20U) << "the sample's map has its isolines";
+    EXPECT_GE(labels.size() * 4, labelled * 3) << labels.size() << " of " << labelled << " pieces labelled";
+    const auto& frame = doc.extents;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+      const EzdxfEntity& label = *labels[k];
+      SCOPED_TRACE("label " + label.text + " at " + std::to_string(label.points[0][0]) + ", " +
+                   std::to_string(label.points[0][1]));
+      EXPECT_GT(label.rotation, -90);
+      EXPECT_LE(label.rotation, 90);
+      const TAXYZ box = PlanBoxOf(label);
+      ASSERT_EQ(box.size(), 4U);
+      for (const TXYZ& corner : box) {
+        EXPECT_GE(corner.x, frame[0][0]);
+        EXPECT_GE(corner.y, frame[0][1]);
+        EXPECT_LE(corner.x, frame[1][0]);
+        EXPECT_LE(corner.y, frame[1][1]);
+      }
+      for (std::size_t j = 0; j < k; ++j)
+        EXPECT_FALSE(testsupport::ConvexOverlapInPlan(box, PlanBoxOf(*labels[j]))) << "overlaps label " << labels[j]->text << " at "
+                                                               << labels[j]->points[0][0] << ", "
+                                                               << labels[j]->points[0][1];
+    }
+  }
+}
+
 }  // namespace

@@ -11,6 +11,10 @@ namespace testsupport {
 
 namespace {
 
+std::array<double, 3> PointOf(const nlohmann::json& p) {
+  return {p.at(0).get<double>(), p.at(1).get<double>(), p.at(2).get<double>()};
+}
+
 EzdxfEntity EntityOf(const nlohmann::json& e) {
   EzdxfEntity entity;
   entity.kind = e.at("kind").get<std::string>();
@@ -24,8 +28,10 @@ EzdxfEntity EntityOf(const nlohmann::json& e) {
   entity.start = e.value("start", 0.0);
   entity.end = e.value("end", 0.0);
   entity.text = e.value("text", std::string());
-  for (const auto& p : e.value("points", nlohmann::json::array()))
-    entity.points.push_back({p.at(0).get<double>(), p.at(1).get<double>(), p.at(2).get<double>()});
+  entity.height = e.value("height", 0.0);
+  entity.rotation = e.value("rotation", 0.0);
+  for (const auto& p : e.value("points", nlohmann::json::array())) entity.points.push_back(PointOf(p));
+  for (const auto& p : e.value("box", nlohmann::json::array())) entity.box.push_back(PointOf(p));
   for (const auto& b : e.value("bulges", nlohmann::json::array())) entity.bulges.push_back(b.get<double>());
   for (const auto& a : e.value("arcs", nlohmann::json::array())) {
     if (a.is_null()) {
@@ -51,6 +57,7 @@ EzdxfDocument Read(const std::filesystem::path& file, const std::filesystem::pat
   doc.errors = answer.at("errors").get<std::vector<std::string>>();
   doc.fixes = answer.at("fixes").get<std::vector<std::string>>();
   doc.layers = answer.at("layers").get<std::vector<std::string>>();
+  doc.extents = {PointOf(answer.at("extents").at(0)), PointOf(answer.at("extents").at(1))};
   for (const auto& [name, color] : answer.at("layer_colors").items())
     doc.layerColors[name] = color.get<int>();
   for (const auto& [aci, rgb] : answer.at("rgb").items())

@@ -26,6 +26,11 @@ struct EzdxfEntity {
   double start = 0;
   double end = 0;
   std::string text;
+  // A text's height and rotation (degrees, as written), and the corners of the box ezdxf
+  // measures for it in the font it draws it with, closed (the first corner again at the end).
+  double height = 0;
+  double rotation = 0;
+  std::vector<std::array<double, 3>> box;
   // Vertices, a circle's centre, an arc's centre, start and end points, a text's insertion point,
   // a line's two ends, a point's place, a 3D face's corners; all in world coordinates.
   std::vector<std::array<double, 3>> points;
@@ -42,6 +47,8 @@ struct EzdxfDocument {
   std::vector<std::string> errors;
   std::vector<std::string> fixes;
   std::vector<std::string> layers;
+  // The extents of the header ($EXTMIN, $EXTMAX).
+  std::array<std::array<double, 3>, 2> extents{};
   // The colour index of each layer of the table.
   std::map<std::string, int> layerColors;
   // ezdxf's screen colour (red, green, blue) of each colour index 1..255.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
@@ -96,6 +97,34 @@ inline ::testing::AssertionResult SimpleRingInPlan(TAXYZ points, double tol = 1e
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// Whether two convex polygons in plan (text boxes) share more than an edge: no edge of either
+// separates them by more than a hair. A last point equal to the first closes the ring.
+inline bool ConvexOverlapInPlan(const TAXYZ& a, const TAXYZ& b) {
+  for (const TAXYZ* ring : {&a, &b}) {
+    for (std::size_t k = 0; k < ring->size(); ++k) {
+      const TXYZ& p = (*ring)[k];
+      const TXYZ& q = (*ring)[(k + 1) % ring->size()];
+      const double nx = q.y - p.y;
+      const double ny = p.x - q.x;
+      if (nx == 0 && ny == 0) continue;
+      const auto range = [&](const TAXYZ& c) {
+        double lo = 1e300;
+        double hi = -1e300;
+        for (const TXYZ& v : c) {
+          lo = std::min(lo, v.x * nx + v.y * ny);
+          hi = std::max(hi, v.x * nx + v.y * ny);
+        }
+        return std::pair{lo, hi};
+      };
+      const auto [alo, ahi] = range(a);
+      const auto [blo, bhi] = range(b);
+      const double hair = 1e-9 * std::hypot(nx, ny) * std::max({std::abs(alo), std::abs(bhi), 1.0});
+      if (ahi <= blo + hair || bhi <= alo + hair) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace testsupport

@@ -8,18 +8,21 @@ DXF version, the auditor's errors and fixes, the layer table with each layer's c
 screen colours ezdxf gives the colour indexes 1 to 255, and per entity of the model space
 its kind, layer, colour and geometry (polyline vertices with their elevation and thickness and,
 per segment, the arc its bulge makes; circle centres and radii; arcs with their angles; text
-insertion points and values; line ends; points; the corners of 3D faces), all in world
-coordinates. With --expand every block insert is replaced by the entities ezdxf places for it,
-inserts in blocks too. With a picture name the model space is also drawn to that PNG by ezdxf's
-drawing add-on on matplotlib, and the answer counts its inked pixels.
+insertion points, values, heights and rotations with the corners of the box ezdxf measures
+for the text in its font; line ends; points; the corners of 3D faces), all in world coordinates,
+and the drawing's extents as its header gives them. With --expand every block insert is replaced
+by the entities ezdxf places for it, inserts in blocks too. With a picture name the model space is
+also drawn to that PNG by ezdxf's drawing add-on on matplotlib, and the answer counts its inked
+pixels.
 """
 
 import json
+import logging
 import math
 import sys
 
 import ezdxf
-from ezdxf import recover
+from ezdxf import disassemble, recover
 from ezdxf.math import bulge_to_arc
 
 
@@ -88,6 +91,11 @@ def describe(e):
     elif kind == "TEXT":
         d["points"] = [point(e.dxf.insert)]
         d["text"] = e.dxf.text
+        d["height"] = float(e.dxf.get("height", 1))
+        d["rotation"] = float(e.dxf.get("rotation", 0))
+        # The outline ezdxf measures for the text in the font it draws it with, closed: the
+        # first corner again at the end.
+        d["box"] = [point(v) for v in disassemble.make_primitive(e).vertices()]
     elif kind == "LINE":
         d["points"] = [point(e.dxf.start), point(e.dxf.end)]
     return d
@@ -124,6 +132,9 @@ def expanded(entities, layer=None):
 
 
 def main():
+    # The text boxes are measured in a font that stands in for the drawing's: matplotlib's
+    # notice of the font it did not find is no error of the file.
+    logging.getLogger("matplotlib.font_manager").setLevel(logging.ERROR)
     args = sys.argv[1:]
     expand = "--expand" in args
     args = [a for a in args if a != "--expand"]
@@ -136,6 +147,7 @@ def main():
         "errors": [str(e.message) for e in auditor.errors] + [str(e.message) for e in second.errors],
         "fixes": [str(f.message) for f in auditor.fixes],
         "layers": [layer.dxf.name for layer in doc.layers],
+        "extents": [point(doc.header.get("$EXTMIN", (0, 0, 0))), point(doc.header.get("$EXTMAX", (0, 0, 0)))],
         "layer_colors": {layer.dxf.name: layer.dxf.get("color", 7) for layer in doc.layers},
         "rgb": {str(aci): list(ezdxf.colors.aci2rgb(aci)) for aci in range(1, 256)},
         "entities": [describe(e) for e in entities],

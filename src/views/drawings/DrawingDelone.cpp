@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/Angles.h"
+#include "core/LineLabels.h"
 #include "core/SpaceRoutines.h"
 #include "platform/NumberFormat.h"
 #include "views/drawings/DrawingGroupMembers.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr int kFieldDrawingTag = 2;
 constexpr int kFieldGroupTag = 7;
+// Labels keep this far from their lines and within the sheet's frame by this much, mm of the page.
+constexpr double kLabelGapMM = 0.3;
+constexpr double kFrameClearanceMM = 1;
 
 // The JSON keys of both classes, through their shared style.
 template <class Item>
@@ -62,7 +66,7 @@ void TDrawingDelone::CreateLabels() {
       if (n < 2 || !(PolylineLength2D(piece.XY) > IsolinesExtent)) continue;
       const std::size_t c = n - 1 > 2 ? (n - 1) / 2 : 0;
       labels.push_back({FormatFloat("0.##", isoline.val), isoline.color, piece.XY[c],
-                        DirectionAngle2D(piece.XY[c + 1], piece.XY[c])});
+                        UprightAngle(DirectionAngle2D(piece.XY[c + 1], piece.XY[c])), piece.XY, c});
     }
   }
   DeloneRec.IsolLabels = std::move(labels);
@@ -119,11 +123,28 @@ void TDrawingDelone::DrawLabels() {
   drawing::TCanvasFont font;
   font.Family = "Arial";
   font.Size = static_cast<float>(LabelHeight * plot.CurDPmm);
+  plot.graphics->SetTextAntiAlias(true);
+  // The placing works in page pixels with y up, within the frame less its clearance.
+  const auto up = [](TGPPointF p) { return MakeXYZ(p.X, -p.Y, 0); };
+  const TXYZ low = up(plot.PlaneToPageF(plot.BBox2D[0]));
+  const TXYZ high = up(plot.PlaneToPageF(plot.BBox2D[1]));
+  const double clearance = kFrameClearanceMM * plot.CurDPmm;
+  TLineLabelPlacer placer(std::array<TXYZ, 2>{MakeXYZ(low.x + clearance, low.y + clearance, 0),
+                                              MakeXYZ(high.x - clearance, high.y - clearance, 0)});
   for (const TIsolineLabel& label : DeloneRec.IsolLabels) {
     const drawing::TCanvasBrush brush =
         drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(label.color, AlphaByte()));
-    plot.graphics->SetTextAntiAlias(true);
-    plot.DrawText(&font, &brush, label.p, label.txt, label.ang, false);
+    TAXYZ line;
+    line.reserve(label.line.size());
+    for (const TXYZ& p : label.line) line.push_back(up(plot.WorldToPageF(p)));
+    const TGPSizeF size = plot.graphics->MeasureString(label.txt, font);
+    const auto set = placer.Place(line, label.point, TLabelExtent{size.Width, size.Height, 0},
+                                  kLabelGapMM * plot.CurDPmm);
+    if (!set) continue;
+    // The text's top-left corner, back on the page.
+    const TXYZ topLeft = set->box[3];
+    plot.DrawPageText(font, brush, TGPPointF{static_cast<float>(topLeft.x), static_cast<float>(-topLeft.y)},
+                      label.txt, set->angle);
   }
 }
 

@@ -12,12 +12,16 @@
 #include "core/GeometryTypes.h"
 #include "views/drawings/CustomDrawingItem.h"
 
-// One level label of an isoline: its text, colour, anchor and direction in degrees.
+// One level label of an isoline: its text, colour, anchor and direction in degrees (upright:
+// within (-90, 90]); the piece it names, in world coordinates, and the anchor's point in it,
+// from which the label moves along the piece when it is drawn where it has no room.
 struct TIsolineLabel {
   std::string txt;
   TColor color = 0;
   TXYZ p;
   double ang = 0;
+  TAXYZ line;
+  std::size_t point = 0;
 };
 
 struct TDrawingDeloneRec {
@@ -48,12 +52,15 @@ class TDrawingDelone : public TCustomDrawingItem, public TDeloneDrawingStyle {
 
   std::string ClassName() const override { return "TDrawingDelone"; }
   // The labels anew from the visible isolines' pieces longer than IsolinesExtent: one per piece,
-  // at its middle point, along its next segment, the level in "0.##".
+  // at its middle point, along its next segment read from left to right, the level in "0.##".
   void CreateLabels();
   // The colour map (not in draft painting), the isolines, the labels (not in draft painting).
   void Draw() override;
   void DrawColorTriangs();
   void DrawIsolines();
+  // Each label as the page measures its text: standing over its piece, moved along the piece
+  // where it would cover a label drawn before it or cross the sheet's frame, left out where the
+  // piece has no room.
   void DrawLabels();
   // Lets go of its field.
   void ForgetObject(const TWorldBasis* obj) noexcept override;

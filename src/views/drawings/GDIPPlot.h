@@ -289,6 +289,9 @@ class TGDIPPlot {
   // A text with its top-left corner at Pos, turned RotAngle degrees counter-clockwise about it.
   void DrawText(const drawing::TCanvasFont* Font, const drawing::TCanvasBrush* Brush, const TXYZ& Pos,
                 const std::string& Text, double RotAngle, bool isPlaneXYZ);
+  // A text with its top-left corner at a page point, turned the same way.
+  void DrawPageText(const drawing::TCanvasFont& Font, const drawing::TCanvasBrush& Brush, TGPPointF TopLeft,
+                    const std::string& Text, double RotAngle);
   // The same with an item's font: one style, FontSize pixels, the font's colour at Alfa.
   void DrawText(const TFont& WinFont, double Alfa, int FontSize, const TXYZ& Pos, const std::string& Text,
                 double RotAngle, bool isPlaneXYZ);

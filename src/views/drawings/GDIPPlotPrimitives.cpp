@@ -15,21 +15,23 @@ namespace {
 // Undoes a translation and rotation of the surface when it ends, also on exceptions.
 class TTurnedText {
  public:
-  TTurnedText(drawing::Canvas& canvas, TGPPoint anchor, float degrees)
+  TTurnedText(drawing::Canvas& canvas, TGPPointF anchor, float degrees)
       : canvas_(canvas), anchor_(anchor), degrees_(degrees) {
-    canvas_.TranslateTransform(static_cast<float>(anchor_.X), static_cast<float>(anchor_.Y));
+    canvas_.TranslateTransform(anchor_.X, anchor_.Y);
     canvas_.RotateTransform(-degrees_);
   }
+  TTurnedText(drawing::Canvas& canvas, TGPPoint anchor, float degrees)
+      : TTurnedText(canvas, TGPPointF{static_cast<float>(anchor.X), static_cast<float>(anchor.Y)}, degrees) {}
   ~TTurnedText() {
     canvas_.RotateTransform(degrees_);
-    canvas_.TranslateTransform(static_cast<float>(-anchor_.X), static_cast<float>(-anchor_.Y));
+    canvas_.TranslateTransform(-anchor_.X, -anchor_.Y);
   }
   TTurnedText(const TTurnedText&) = delete;
   TTurnedText& operator=(const TTurnedText&) = delete;
 
  private:
   drawing::Canvas& canvas_;
-  TGPPoint anchor_;
+  TGPPointF anchor_;
   float degrees_;
 };
 
@@ -127,6 +129,17 @@ void TGDIPPlot::DrawText(const TCanvasFont* Font, const TCanvasBrush* Brush, con
     // Turned about the anchor: a positive angle turns the text counter-clockwise on the page.
     const TTurnedText turned(*graphics, ToPage(Pos, isPlaneXYZ), static_cast<float>(RotAngle));
     graphics->DrawString(Text, *Font, *Brush, TGPPointF{0, 0});
+  } catch (const std::exception& error) {
+    LogDrawingFailure("DrawText", error);
+  }
+}
+
+void TGDIPPlot::DrawPageText(const TCanvasFont& Font, const TCanvasBrush& Brush, TGPPointF TopLeft,
+                             const std::string& Text, double RotAngle) {
+  if (graphics == nullptr) return;
+  try {
+    const TTurnedText turned(*graphics, TopLeft, static_cast<float>(RotAngle));
+    graphics->DrawString(Text, Font, Brush, TGPPointF{0, 0});
   } catch (const std::exception& error) {
     LogDrawingFailure("DrawText", error);
   }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QColor>
 #include <QImage>
 
 #include "core/DeloneTestSupport.h"
 #include "core/Transforms.h"
+#include "support/PolygonMatchers.h"
 #include "platform/ShellServices.h"
 #include "views/drawings/DrawingUnderlays.h"
 #include "views/drawings/GDIPPlot.h"
@@ -63,7 +66,8 @@ TEST(FieldDrawingLabels, OnePerLongPieceAtItsMiddlePointAlongItsNextSegment) {
     const char* text;
     double x, y, ang;
   };
-  const TExpected expected[] = {{"57.5", 0, 0, 0}, {"60", 0, 20, 90}, {"42.33", -40, 0, 180}, {"90", 0, 0, 0}};
+  // The piece running left is read from left to right: at 0, not upside down at 180.
+  const TExpected expected[] = {{"57.5", 0, 0, 0}, {"60", 0, 20, 90}, {"42.33", -40, 0, 0}, {"90", 0, 0, 0}};
   for (std::size_t k = 0; k < labels.size(); ++k) {
     EXPECT_EQ(labels[k].txt, expected[k].text);
     EXPECT_NEAR(labels[k].p.x, expected[k].x, 1e-9) << k;
@@ -116,6 +120,67 @@ TEST(FieldDrawingDraw, LayersByTheirSwitchesAndDraft) {
       EXPECT_FLOAT_EQ(strings[0].Font.Size, 9);
       EXPECT_EQ(strings[0].Text, "55");
     }
+  }
+}
+
+// The page box of a label as the recording canvas measured and drew it: from its text's
+// top-left corner, along the text and down its height, through the transform it was drawn with.
+TAXYZ LabelBoxOnPage(const drawing::TRecordedCall& call) {
+  const float width = static_cast<float>(call.Text.size()) * drawing::RecordingCanvas::kCharAdvance * call.Font.Size;
+  const float height = drawing::RecordingCanvas::kLineSpacing * call.Font.Size;
+  const TGPPointF o = call.Points.at(0);
+  TAXYZ box;
+  for (const TGPPointF corner : {TGPPointF{o.X, o.Y}, TGPPointF{o.X + width, o.Y}, TGPPointF{o.X + width, o.Y + height},
+                                 TGPPointF{o.X, o.Y + height}}) {
+    const TGPPointF p = call.Transform.Map(corner);
+    box.push_back(TXYZ{p.X, p.Y, 0});
+  }
+  return box;
+}
+
+// The labels of isolines crowded together as the sheet draws them on its page: each reads from
+// left to right (turned within (-90, 90] on the page), none covers another, none crosses the
+// sheet's frame. Pieces 0.5 m (5 pixels) apart, every other one running right to left, and a
+// piece along the frame's top edge: labels are moved along their pieces, and one that finds no
+// room is left out.
+TEST(FieldDrawingDraw, LabelsStandUprightApartAndWithinTheFrame) {
+  auto plot = PlanSheet(nullptr);
+  auto& drawing = MakeDrawingItem<TDrawingDelone>(*plot, nullptr);
+  for (int k = 0; k < 8; ++k) {
+    TAXYZ points;
+    for (int x = 0; x <= 100; x += 5) points.push_back(TXYZ{static_cast<double>(k % 2 == 0 ? x : 100 - x), 20 + 0.5 * k, 0});
+    drawing.DeloneRec.Isolines.push_back(Level(40 + 5 * k, {Piece(points)}));
+  }
+  // Running down beside the right edge of the frame, and along its top edge.
+  drawing.DeloneRec.Isolines.push_back(Level(80, {Piece({{99.5, 45, 0}, {99.5, 35, 0}, {99.5, 25, 0}})}));
+  drawing.DeloneRec.Isolines.push_back(Level(85, {Piece({{0, 49.9, 0}, {50, 49.9, 0}, {100, 49.9, 0}})}));
+  drawing.IsolinesExtent = 10;
+  drawing.LabelHeight = 3;
+  drawing.ShowLabels = true;
+  drawing.CreateLabels();
+  ASSERT_EQ(drawing.DeloneRec.IsolLabels.size(), 10u);
+  const auto strings = sheet_tests::Paint(*plot).CallsOf(TCanvasCall::DrawString);
+  EXPECT_GE(strings.size(), 8u) << "the crowded pieces find room along their lines";
+  EXPECT_LT(strings.size(), 10u) << "the top edge leaves its piece's label no room";
+  const TGPPointF low = plot->PlaneToPageF(plot->BBox2D[0]);
+  const TGPPointF high = plot->PlaneToPageF(plot->BBox2D[1]);
+  std::vector<TAXYZ> boxes;
+  for (const auto& call : strings) {
+    SCOPED_TRACE(call.Text);
+    const TGPPointF origin = call.Transform.Map({0, 0});
+    const TGPPointF along = call.Transform.Map({1, 0});
+    const double angle = std::atan2(origin.Y - along.Y, along.X - origin.X) * 180 / M_PI;
+    EXPECT_GT(angle, -90 + 1e-3);
+    EXPECT_LE(angle, 90 + 1e-3);
+    const TAXYZ box = LabelBoxOnPage(call);
+    for (const TXYZ& corner : box) {
+      EXPECT_GE(corner.x, low.X);
+      EXPECT_LE(corner.x, high.X);
+      EXPECT_GE(corner.y, high.Y);
+      EXPECT_LE(corner.y, low.Y);
+    }
+    for (const TAXYZ& other : boxes) EXPECT_FALSE(testsupport::ConvexOverlapInPlan(box, other));
+    boxes.push_back(box);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/Angles.h"
 #include "core/Delone.h"
+#include "core/LineLabels.h"
 #include "core/PolygonBooleans.h"
 #include "core/PolygonSplit.h"
 #include "core/Predicates.h"
@@ -111,9 +112,10 @@ void AppendCutTriangle(const TSimpleTriang& triangle, const TAXYZ& border, const
   }
 }
 
+// The label at the part's first point, reading from left to right along its first segment.
 TIsolineLabel LevelLabel(const TIsoline& level, const TAXYZ& part) {
   return TIsolineLabel{FormatFloat(kLevelFormat, level.val), level.color, part.front(),
-                       DirectionAngle2D(part[1], part[0])};
+                       UprightAngle(DirectionAngle2D(part[1], part[0]))};
 }
 
 // An empty level record of the drawn field: only the flag and the colour are taken.

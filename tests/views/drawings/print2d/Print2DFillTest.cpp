@@ -210,6 +210,29 @@ TEST_F(PlanFill, IsolinesClippedAndLabelledOnLongPiecesOnly) {
   EXPECT_NEAR(label.ang, 0, 1e-9);
 }
 
+// A piece running right to left, or down the page, is labelled to read from left to right: at 0
+// and 90 degrees, not upside down at 180 and 270.
+TEST_F(PlanFill, AnIsolineLabelReadsFromLeftToRightWhicheverWayItsPieceRuns) {
+  auto field = OneTriangleField({{10, 10, 0}, {30, 10, 0}, {10, 30, 0}});
+  field->ShowColorField = false;
+  TIsoline level;
+  level.val = 60;
+  level.visible = true;
+  TSingleIsoline leftwards;
+  leftwards.XY = {{90, 25, 0}, {10, 25, 0}};
+  TSingleIsoline down;
+  down.XY = {{50, 45, 0}, {50, 5, 0}};
+  level.Lines = {leftwards, down};
+  field->Isolines = {level};
+  world.DeloneList.push_back(std::move(field));
+  plot.FillWorldObjects();
+  ASSERT_EQ(plot.WorldDelones.size(), 1u);
+  const auto& labels = plot.WorldDelones[0].IsolLabels;
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_NEAR(labels[0].ang, 0, 1e-9);
+  EXPECT_NEAR(labels[1].ang, 90, 1e-9);
+}
+
 TEST_F(PlanFill, PointsAndSourcesByTheirGeometry) {
   TSoundObj& first = AddPoint("ИШ1", {50, 25, 0});
   AddLine("Линия", {{10, 45, 0}, {90, 45, 0}}, 1);
