@@ -27,10 +27,6 @@ TDXFDrawing ExportDrawing(const TWorld* world) {
   return drawing;
 }
 
-bool HasHeaderExtents(const TDXFObject& drawing) {
-  return drawing.DefXmin < drawing.DefXmax && drawing.DefYmin < drawing.DefYmax;
-}
-
 bool OutsideWorld(const TWorld& world, const TDXFObject& drawing) {
   const auto outside = [&](const TXYZ& p) { return !PointInBox(p, world.BoundBox[0], world.BoundBox[1]); };
   return outside(drawing.BoundBox[0]) || outside(drawing.BoundBox[1]);
@@ -90,8 +86,12 @@ bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName) {
   }
   TDXFDrawing drawing = ReadShownDrawing(fileName, "");
   if (drawing == nullptr) return false;
-  // Without valid header extents the header box says nothing of where the drawing lies.
-  if (!HasHeaderExtents(*drawing)) drawing->ReduceBBox();
+  // The drawing's box is the box of what it holds: a header may name any extents, and an empty
+  // drawing's name ±1e20. A drawing with nothing in it changes nothing.
+  if (!drawing->ReduceBBox()) {
+    platform::ShowMessage(EmptyDrawingMessage(fileName));
+    return false;
+  }
   TDXFObject& added = *drawing;
   world->DXFList.push_back(std::move(drawing));
   world->Saved = false;
@@ -103,6 +103,10 @@ bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName) {
   // buildings or relief of them.
   platform::MainWindow().RefreshObjectTree();
   return true;
+}
+
+std::string EmptyDrawingMessage(const std::string& fileName) {
+  return "В чертеже " + fileName + " нет объектов: в проект ничего не добавлено.";
 }
 
 std::string BaseDrawingEmpty(const std::string& fileName) {

@@ -42,10 +42,12 @@ inline constexpr std::size_t kMostShownDXFLayers = 5;
 void HideLayersOfCrowdedDrawing(TDXFObject& drawing);
 
 // "Загрузить .DXF файл": the drawing becomes a visible underlay of the world, raised to its
-// zero height; a drawing reaching outside the world's bounds asks whether they are widened; the
-// object tree is filled again, «Топооснова» with the drawing. Told without a world; a file that
-// cannot be read is told and adds nothing. True when added.
+// zero height, its box the box of what it holds (cut to header extents that meet it); a drawing
+// reaching outside the world's bounds asks whether they are widened; the object tree is filled
+// again, «Топооснова» with the drawing. Told without a world; a file that cannot be read, or a
+// drawing with nothing in it (EmptyDrawingMessage), is told and changes nothing. True when added.
 bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName);
+std::string EmptyDrawingMessage(const std::string& fileName);
 
 // The base drawing of a new project: read, shown, its box reduced to every entity it holds,
 // crowded layers hidden, placed 0.1 above the zero height given. None when the file could not be

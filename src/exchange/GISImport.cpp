@@ -582,6 +582,10 @@ std::string NothingToImport(const TGISLayer& layer, const std::vector<TGISLeftOu
   return "Из слоя «" + layer.LayerFileName() + "» ничего не импортировано." + LeftOutLines(leftOut);
 }
 
+std::string EmptySelectionMessage(const std::string& layerFileName) {
+  return "В выборке слоя «" + layerFileName + "» нет объектов: импортировать нечего.";
+}
+
 namespace {
 
 // Longitudes and latitudes lie within these bounds.
@@ -693,6 +697,10 @@ std::string FarLayerQuestion(const std::array<TXYZ, 2>& extents, const std::arra
 TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell,
                                 platform::IFeedback& feedback) {
   TGISImportResult result;
+  if (layer.NumShapes() == 0) {
+    result.Message = EmptyLayerMessage(layer.LayerFileName());
+    return result;
+  }
   if (!HoldsSomethingToImport(layer)) {
     result.LeftOut = LeftOutOfLayer(layer);
     result.Message = NothingToImport(layer, result.LeftOut);
@@ -714,9 +722,11 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
     result.Message = error.what();
     return result;
   }
-  // Shapes were taken and every one left out: nothing to make, no project to make it in.
-  if (records.empty() && !result.LeftOut.empty()) {
-    result.Message = NothingToImport(layer, result.LeftOut);
+  // Nothing taken, or every shape taken left out: nothing to make, no project to make it in.
+  if (records.empty()) {
+    result.Message = !result.LeftOut.empty() ? NothingToImport(layer, result.LeftOut)
+                     : settings.WholeLayer   ? EmptyLayerMessage(layer.LayerFileName())
+                                             : EmptySelectionMessage(layer.LayerFileName());
     return result;
   }
   try {

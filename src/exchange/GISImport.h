@@ -195,8 +195,12 @@ std::string ImportReport(int processed, const std::vector<TGISImportFailure>& fa
                          const std::vector<TGISLeftOut>& leftOut = {});
 // What is told of a layer none of whose shapes the import takes, naming what it holds and why.
 std::string NothingToImport(const TGISLayer& layer, const std::vector<TGISLeftOut>& leftOut);
+// What is told of a selection (the shapes of the last box) that takes none of the layer's shapes.
+std::string EmptySelectionMessage(const std::string& layerFileName);
 
-// The import of the layer with the settings. Any error after the records were taken ends the run
+// The import of the layer with the settings. A layer without shapes (EmptyLayerMessage) or a
+// selection without any (EmptySelectionMessage) ends the run before a project is asked for,
+// changing nothing. Any error after the records were taken ends the run
 // with the message "Импорт прерван из-за ошибки: <reason>. Успешно импортировано: <n>". The
 // command's feedback shows the busy cursor while the records are taken and the progress while
 // they are made into objects (closed in every case), and takes the stop the person asks for.

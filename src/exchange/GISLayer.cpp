@@ -64,6 +64,10 @@ bool ShapeInsideRect(const TGISShape& shape, const TXYZ& Min, const TXYZ& Max) {
 
 }  // namespace
 
+std::string EmptyLayerMessage(const std::string& layerFileName) {
+  return "В слое «" + layerFileName + "» нет объектов: показывать и импортировать нечего.";
+}
+
 TGISLayer::TGISLayer(std::string fileName, int shapeType, std::vector<std::string> fieldNames,
                      std::vector<TGISShape> shapes, std::vector<std::vector<std::string>> cells)
     : fileName_(std::move(fileName)),

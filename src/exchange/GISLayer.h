@@ -65,10 +65,15 @@ struct TGISShape {
 inline constexpr unsigned kSelectIntersection = 0;
 inline constexpr unsigned kSelectInclusion = 1;
 
+// What is told of a layer without features (by the file name without its folder): there is
+// nothing to show or import.
+std::string EmptyLayerMessage(const std::string& layerFileName);
+
 class TGISLayer {
  public:
   // Reads the first layer of the file; throws EGISLayerError when the file cannot be opened as a
-  // vector source or has no layer, or GDAL cannot be loaded.
+  // vector source or has no layer, when its layer holds no feature (EmptyLayerMessage), or when
+  // GDAL cannot be loaded.
   static std::unique_ptr<TGISLayer> Open(const std::string& fileName);
 
   // A layer made in memory: the shapes with their cells (one per field, in field order).

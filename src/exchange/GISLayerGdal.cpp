@@ -199,6 +199,9 @@ class TGISLayerReader {
     }
 
     auto layer = std::make_unique<TGISLayer>(fileName, shapeType, std::move(fields), std::move(shapes), std::move(cells));
+    // A layer without features has no place to show and nothing to import: the window adds
+    // nothing for it.
+    if (layer->NumShapes() == 0) throw EGISLayerError(EmptyLayerMessage(layer->LayerFileName()));
     OGREnvelope envelope{};
     if (gdal.L_GetExtent(source, &envelope, TRUE) == OGRERR_NONE && layer->NumShapes() > 0) {
       layer->SetExtents({MakeXYZ(envelope.MinX, envelope.MinY, 0), MakeXYZ(envelope.MaxX, envelope.MaxY, 0)});

@@ -60,6 +60,8 @@ TDrawingsLoad LoadProjectDrawings(TWorld& world, const std::string& projectDir, 
         notLoaded.push_back(std::move(header));
         continue;
       }
+      // Its box is what it holds, as when it was loaded: the sheets find it by that box.
+      drawing->ReduceBBox();
       drawing->Visible = header.Visible;
       drawing->Shift(MakeXYZ(0, 0, world.WorldZeroHeight));
       drawing->CubeShift = header.CubeShift;

@@ -183,26 +183,69 @@ TEST(DXFCommands, ADrawingWithoutHeaderExtentsIsPlacedByItsContent) {
   EXPECT_EQ(f.world.DXFList[0]->BoundBox[0], MakeXYZ(20, 30, 0));
 }
 
-// A file that cannot be read is told and adds nothing.
-TEST(DXFCommands, AnUnreadableDrawingIsToldAndAddsNothing) {
+// A file that cannot be read, or a drawing with nothing in it, is told and changes nothing: no
+// drawing added, no question of the bounds, the project's bounds and its saved state as they
+// were. An empty drawing of a CAD program writes its header extents inverted (±1e20); one
+// without a header has none: neither gives the drawing a box.
+TEST(DXFCommands, AnUnreadableOrEmptyDrawingIsToldAndChangesNothing) {
   struct Case {
+    const char* what;
     std::string text;
     std::string message;
   };
   const std::string comma =
       dxftest::EntitiesDxf({{0, "LINE"}, {8, "A"}, {10, "1,5"}, {20, "0"}, {11, "2"}, {21, "0"}});
-  for (const Case& c : {Case{comma, "Ошибка в файле DXF, строка "}, Case{"AutoCAD Binary DXF\r\n\x1a", kDXFBinaryNotSupported},
-                        Case{"", ""}}) {
+  const std::string inverted = dxftest::DxfOf({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "1e+20"},
+                                               {20, "1e+20"}, {30, "1e+20"}, {9, "$EXTMAX"}, {10, "-1e+20"},
+                                               {20, "-1e+20"}, {30, "-1e+20"}, {0, "ENDSEC"}, {0, "SECTION"},
+                                               {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"},
+                                               {2, "0"}, {62, "7"}, {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"},
+                                               {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}});
+  const std::string bare = dxftest::EntitiesDxf({});
+  for (const Case& c : {Case{"a decimal comma", comma, "Ошибка в файле DXF, строка "},
+                        Case{"binary", "AutoCAD Binary DXF\r\n\x1a", kDXFBinaryNotSupported},
+                        Case{"missing", "", kDXFCannotOpen},
+                        Case{"empty with inverted extents", inverted, "a.dxf"},
+                        Case{"empty without a header", bare, "a.dxf"},
+                        Case{"empty as ezdxf writes it", "ezdxf", "a.dxf"}}) {
+    SCOPED_TRACE(c.what);
     DrawingWorld f;
     f.world.Saved = true;
-    const std::string path = c.text.empty() ? (f.dir / "missing.dxf").string() : f.Write("a.dxf", c.text);
+    const std::array<TXYZ, 2> bounds = f.world.BoundBox;
+    std::string path = (f.dir / "missing.dxf").string();
+    if (c.text == "ezdxf") {
+      path = (f.dir / "a.dxf").string();
+      testsupport::WriteDxfWithEzdxf("empty", "R2000", path);
+    } else if (!c.text.empty()) {
+      path = f.Write("a.dxf", c.text);
+    }
     EXPECT_FALSE(LoadDXFIntoWorld(&f.world, path));
     EXPECT_TRUE(f.world.DXFList.empty());
     ASSERT_EQ(f.user.ui->Messages().size(), 1U);
-    EXPECT_EQ(f.user.ui->Messages()[0].rfind(c.text.empty() ? kDXFCannotOpen : c.message, 0), 0U)
-        << f.user.ui->Messages()[0];
+    const std::string told = f.user.ui->Messages()[0];
+    if (c.message == "a.dxf") {
+      EXPECT_EQ(told, EmptyDrawingMessage(path));
+    } else {
+      EXPECT_EQ(told.rfind(c.message, 0), 0U) << told;
+    }
+    EXPECT_TRUE(f.Questions().empty());
+    EXPECT_EQ(f.world.BoundBox, bounds);
     EXPECT_TRUE(f.world.Saved);
   }
+}
+
+// A drawing's box comes from what it holds, whatever its header says: header extents far beyond
+// its entities neither ask to widen the project nor place the drawing there.
+TEST(DXFCommands, ADrawingsBoxIsWhatItHoldsNotWhatItsHeaderSays) {
+  DrawingWorld f;
+  std::string text = DrawingText({"A"}, 20, 30, 40, 50);
+  const std::string header = "$EXTMAX";
+  // The header claims a box reaching a kilometre out.
+  text.replace(text.find("40.000000", text.find(header)), 9, "1000.0000");
+  ASSERT_TRUE(LoadDXFIntoWorld(&f.world, f.Write("a.dxf", text)));
+  EXPECT_TRUE(f.Questions().empty()) << "the drawing lies within the project";
+  ASSERT_EQ(f.world.DXFList.size(), 1U);
+  EXPECT_EQ(f.world.DXFList[0]->BoundBox[1].x, 40);
 }
 
 // Stored layer headers apply to the layers of that name whatever the letter case.
@@ -237,7 +280,10 @@ TEST(DXFCommands, LayerHeadersMatchLayerNamesWithoutRegardToCase) {
 // and shown as stored; a missing one is listed and an unreadable one told, both kept for saving.
 TEST(DXFCommands, AProjectsDrawingsAreFoundBesideTheProjectAndMissingOnesListed) {
   DrawingWorld f;
-  const std::string beside = f.Write("plan.dxf", DrawingText({"Walls", "Roads"}, 0, 0, 50, 50));
+  std::string planText = DrawingText({"Walls", "Roads"}, 0, 0, 50, 50);
+  // A header naming extents far beyond what the drawing holds.
+  planText.replace(planText.find("50.000000", planText.find("$EXTMAX")), 9, "900.00000");
+  const std::string beside = f.Write("plan.dxf", planText);
   f.Write("broken.dxf", dxftest::EntitiesDxf({{0, "LINE"}, {8, "A"}, {10, "x"}}));
   f.world.WorldZeroHeight = 2;
   TDXFHeader moved;
@@ -261,6 +307,7 @@ TEST(DXFCommands, AProjectsDrawingsAreFoundBesideTheProjectAndMissingOnesListed)
   EXPECT_EQ(drawing.Topo.FileName, beside);
   EXPECT_TRUE(drawing.Visible);
   EXPECT_EQ(drawing.CubeShift, MakeXYZ(1, 2, 3));
+  EXPECT_EQ(drawing.BoundBox[1].x, 50) << "its box is what it holds, not what its header says";
   EXPECT_EQ(drawing.Layers[0].AcLines[0].p1.z, 2);
   EXPECT_FALSE(drawing.Layers[0].Visible);
   EXPECT_TRUE(drawing.Layers[1].Visible);

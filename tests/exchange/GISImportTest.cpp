@@ -227,9 +227,10 @@ TEST_F(GISImportTest, TheSelectionTakesTheShapesOfTheLastBoxInTheCurrentMode) {
   Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
   EXPECT_EQ(layer->NumSelected(), 2);
+  // Wholly inside the box: none, which is told as a selection without objects.
   settings.LastSelectMode = kSelectInclusion;
   Import(*layer, settings, shell);
-  EXPECT_EQ(LastMessage(), "Импортировано объектов: 0");
+  EXPECT_EQ(LastMessage(), EmptySelectionMessage("houses.shp"));
   settings.LastBBox = {MakeXYZ(-1, -1, 0), MakeXYZ(31, 11, 0)};
   Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
@@ -517,6 +518,64 @@ TEST_F(GISImportTest, ALayerNamingNoCoordinateSystemIsMetresByItsExtentOrByTheAn
   ASSERT_EQ(ui->Shown().size(), shown + 1);
   EXPECT_EQ(ui->Shown()[shown].text, LayerUnitsQuestion(*houses));
   EXPECT_EQ(houses->DegreesAnswer(), std::optional<bool>(false));
+}
+
+// A layer with no features, as GDAL's own ogrinfo counts them (a shapefile, a GeoPackage and a
+// GeoJSON written so), is told as empty when it is opened and is not added; a layer made without
+// shapes, or a selection that takes none, imports nothing: no project is asked for or made, no
+// question of far bounds, nothing shown in the tree, and the run says why.
+TEST_F(GISImportTest, ALayerWithoutFeaturesIsToldAsEmptyAndChangesNothing) {
+  struct Case {
+    const char* file;
+    const char* driver;
+  };
+  for (const Case& c : {Case{"empty.shp", "ESRI Shapefile"}, Case{"empty.gpkg", "GPKG"}}) {
+    SCOPED_TRACE(c.file);
+    GdalLayerSpec spec;
+    spec.driver = c.driver;
+    spec.geometryType = "POLYGON";
+    testsupport::WriteGdalLayer(dir / c.file, spec);
+    EXPECT_EQ(Ogrinfo(dir / c.file).features, 0);
+    try {
+      TGISLayer::Open((dir / c.file).string());
+      ADD_FAILURE() << "an empty layer opened";
+    } catch (const EGISLayerError& error) {
+      EXPECT_EQ(std::string(error.what()), EmptyLayerMessage(c.file));
+    }
+  }
+  testsupport::WriteFileBytes(dir / "empty.geojson", GeoJson({}));
+  EXPECT_EQ(Ogrinfo(dir / "empty.geojson").features, 0);
+  EXPECT_THROW(TGISLayer::Open((dir / "empty.geojson").string()), EGISLayerError);
+
+  // Into a new project and into an open one: nothing asked, made or shown.
+  TGISLayer none("none.shp", kShpPolygon, {"NAME"}, {}, {});
+  for (const int target : {0, 1}) {
+    TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
+    Project().Saved = true;
+    settings.Target = target;
+    const std::size_t bodies = Project().WBodyes.size();
+    const TGISImportResult result = Import(none, settings, shell);
+    EXPECT_FALSE(result.Started);
+    EXPECT_EQ(result.NewWorld, nullptr);
+    EXPECT_EQ(result.Message, EmptyLayerMessage("none.shp"));
+    EXPECT_EQ(shell.Count(), 1U) << "no new project";
+    EXPECT_EQ(Project().WBodyes.size(), bodies);
+    EXPECT_TRUE(Project().Saved);
+  }
+  // A box that takes none of the houses.
+  auto houses = Layer("houses.shp", gistest::Houses());
+  houses->AnswerDegrees(false);
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
+  settings.WholeLayer = false;
+  settings.LastBBox = {MakeXYZ(500, 500, 0), MakeXYZ(600, 600, 0)};
+  const std::size_t bodies = Project().WBodyes.size();
+  const TGISImportResult result = Import(*houses, settings, shell);
+  EXPECT_FALSE(result.Started);
+  EXPECT_EQ(result.Message, EmptySelectionMessage("houses.shp"));
+  EXPECT_EQ(Project().WBodyes.size(), bodies);
+  EXPECT_TRUE(shell.asked.empty());
+  EXPECT_TRUE(shell.treeWorlds.empty());
+  EXPECT_TRUE(Project().Saved) << "the project is as it was";
 }
 
 // A GeoJSON of two polygons, a line and a point (ogrinfo: "Unknown (any)"): each shape is taken
