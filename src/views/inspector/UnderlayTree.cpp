@@ -185,7 +185,9 @@ bool TUnderlayTree::ToggleState() {
 void TUnderlayTree::DeleteDrawing() {
   if (CurDXF == nullptr || world_ == nullptr) return;
   if (DeleteDXFUnderlay(*world_, CurDXF)) Changed();
+  // The chosen drawing is gone: nothing stays chosen.
   Refill();
+  selected_ = nullptr;
   RefreshDXFButtons();
 }
 
@@ -205,7 +207,7 @@ void TUnderlayTree::LayerToBuildings() {
   const std::string told = AddDXFLayerPolygons(*world_, CurDXF, CurDXFLayerIDX, *height, person);
   if (!told.empty()) platform::ShowMessage(told);
   if (world_->WBodyes.size() != bodies) Changed();
-  RefreshDXFButtons();
+  Refill();
   if (FillGuide) FillGuide();
 }
 
@@ -214,7 +216,8 @@ void TUnderlayTree::LayerToRelief() {
   platform::PersonFeedback person;
   TellEditOutcome(AddDxfTIN(*world_->Relief, CurDXF, CurDXFLayerIDX, person));
   Changed();
-  RefreshDXFButtons();
+  // The layer's faces are the relief now and hidden in the drawing: the tree shows them so.
+  Refill();
   if (FillGuide) FillGuide();
   // The drawing stands above the relief now, without the layer's faces.
   if (DrawWorlds) DrawWorlds();
@@ -234,6 +237,7 @@ void TUnderlayTree::SetDrawingHeight() {
   }
   CurDXF->CubeShift.z = height;
   Changed();
+  Refill();
   if (DrawWorlds) DrawWorlds();
 }
 
@@ -259,7 +263,24 @@ void TUnderlayTree::Recode() {
 }
 
 void TUnderlayTree::Refill() {
+  // The chosen node by its place under the root, found again in the new nodes where it still is.
+  std::vector<int> place;
+  for (const TUnderlayNode* node = selected_; node != nullptr && node->Parent != nullptr; node = node->Parent)
+    place.insert(place.begin(), node->Index());
+  const bool chosen = selected_ != nullptr;
   FillTopo(world_, world_ != nullptr ? ActiveMirror(*world_) : nullptr);
+  if (chosen && !Roots.empty()) {
+    TUnderlayNode* node = Roots.front().get();
+    for (const int index : place) {
+      if (node == nullptr || index < 0 || static_cast<std::size_t>(index) >= node->Children.size()) {
+        node = nullptr;
+        break;
+      }
+      node = node->Children[static_cast<std::size_t>(index)].get();
+    }
+    selected_ = node;
+  }
+  RefreshDXFButtons();
 }
 
 void TUnderlayTree::Changed() { TProxyProperties::PostProjectModified(); }

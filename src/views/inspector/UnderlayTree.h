@@ -95,6 +95,8 @@ class TUnderlayTree : public IPurgeListener {
   bool ToggleState();
 
   // ---- The tool buttons ----
+  // Each leaves the nodes as the world holds them, the node chosen before still chosen where it
+  // still stands (a deleted drawing leaves nothing chosen).
   void DeleteDrawing();
   void LayerToBuildings();
   void LayerToRelief();
@@ -122,6 +124,8 @@ class TUnderlayTree : public IPurgeListener {
   void Hold(TWorld* world);
   // No drawing, layer or kind chosen, and the buttons of a choice off.
   void ClearChoice();
+  // The nodes anew for the world's active view, the chosen node kept by its place, the choice
+  // and the buttons derived from it.
   void Refill();
   void Changed();
 

@@ -13,6 +13,8 @@
 #include "views/inspector/InspectorFakes.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyFixtures.h"
 
 namespace {
 
@@ -212,6 +214,56 @@ TEST_F(UnderlayTreeTest, RecodingTwiceIsRefusedTheSecondTime) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Уже перекодировано!"}));
   EXPECT_EQ(rebuilds, 1);
   EXPECT_EQ(mainWindow->UnsavedMarks(), 1) << "a refused recoding is no change";
+}
+
+// Every command of the page leaves the tree showing what the world holds, with the person's
+// choice kept: after «Все треугольники слоя в рельеф» the layer's triangles, now the relief, show
+// switched off (the stale node showed them on, and a click on its icon showed them again over
+// the relief); after «Перевести полилинии в здания » and «Задать высоту отрисовки» the nodes
+// stand as the drawing is.
+TEST_F(UnderlayTreeTest, EveryCommandLeavesTheTreeShowingWhatTheWorldHolds) {
+  world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 0)};
+  world.Relief = world.AddBody(bodytest::MakeReliefGrid(1, 1, 100, bodytest::Flat), false);
+  world.CalcLimits();
+  TDXFObject* drawing = AddDrawing("relief.dxf", {"RELIEF"});
+  TLayer& layer = drawing->Layers[0];
+  layer.Faces3DVisible = true;
+  const TXYZ a{10, 10, 20}, b{30, 10, 22}, c{30, 30, 24}, d{10, 30, 22};
+  layer.Faces3D.resize(2);
+  layer.Faces3D[0].Verts = {a, b, c};
+  layer.Faces3D[1].Verts = {a, c, d};
+  layer.Splines.resize(1);
+  layer.Splines[0].Closed = true;
+  layer.Splines[0].XY = {MakeXYZ(50, 50, 0), MakeXYZ(60, 50, 0), MakeXYZ(60, 60, 0), MakeXYZ(50, 60, 0)};
+  Fill();
+  const auto triangles = [this] { return Node("RELIEF")->Children[6].get(); };
+  ASSERT_EQ(triangles()->Caption, "Треугольники (2)");
+  ASSERT_EQ(triangles()->StateImage, underlayimages::kStateOn);
+  tree.Click(triangles());
+  tree.LayerToRelief();
+  EXPECT_FALSE(layer.Faces3DVisible);
+  EXPECT_EQ(triangles()->StateImage, underlayimages::kStateOff) << "the tree shows the faces hidden";
+  ASSERT_NE(tree.SelectedNode(), nullptr);
+  EXPECT_EQ(tree.SelectedNode(), triangles()) << "the choice stays on the node";
+  EXPECT_EQ(tree.CurDXF, drawing);
+  EXPECT_EQ(tree.CurDXFLayerIDX, 0);
+  EXPECT_TRUE(tree.DxfToTINEnabled);
+  // The state icon now switches them on, as the tree shows them off.
+  EXPECT_TRUE(tree.ToggleState());
+  EXPECT_TRUE(layer.Faces3DVisible);
+  EXPECT_EQ(triangles()->StateImage, underlayimages::kStateOn);
+
+  tree.Click(Node("RELIEF"));
+  messages->QueueInput("7");
+  tree.LayerToBuildings();
+  EXPECT_EQ(tree.SelectedNode(), Node("RELIEF"));
+  EXPECT_TRUE(tree.DXFtoBodyEnabled);
+  tree.Click(Node("relief.dxf"));
+  messages->QueueInput("2,5");
+  tree.SetDrawingHeight();
+  EXPECT_DOUBLE_EQ(drawing->CubeShift.z, 2.5);
+  EXPECT_EQ(tree.SelectedNode(), Node("relief.dxf"));
+  EXPECT_TRUE(tree.DelDXFEnabled);
 }
 
 TEST_F(UnderlayTreeTest, DeletingADrawingRemovesItsNodeAndDisablesTheButton) {
