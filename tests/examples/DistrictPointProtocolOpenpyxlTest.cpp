@@ -195,8 +195,14 @@ void ExpectThePrintedPage(const platform::Worksheet& written, const OpenpyxlShee
 void ExpectTheHeading(const OpenpyxlSheet& protocol) {
   EXPECT_EQ(protocol.orientation, "landscape");
   EXPECT_EQ(protocol.printTitleRows, "$6:$6");
-  ASSERT_TRUE(protocol.cells.contains({6, 1}));
-  EXPECT_EQ(protocol.cells.at({6, 1}).text, " 1");
+  // The row of the column numbers: numbers a spreadsheet sorts and counts with.
+  for (int col : {1, 4, kFirstBandColumn, kLastBandColumn, kLaColumn, kMaxLaColumn}) {
+    ASSERT_TRUE(protocol.cells.contains({6, col})) << col;
+    EXPECT_EQ(protocol.cells.at({6, col}).type, "n") << col;
+  }
+  EXPECT_EQ(protocol.cells.at({6, 1}).number, 1);
+  EXPECT_EQ(protocol.cells.at({6, 4}).number, 2);
+  EXPECT_EQ(protocol.cells.at({6, kMaxLaColumn}).number, 13);
   const std::set<std::string> merged(protocol.merged.begin(), protocol.merged.end());
   for (const char* range : {"A1:M1", "A2:C5", "A6:C6", "D2:D5", "E2:M4", "N2:N5", "O2:O5"})
     EXPECT_TRUE(merged.contains(range)) << range;
@@ -231,6 +237,26 @@ void ExpectThePointsLevels(const OpenpyxlSheet& protocol, const platform::Worksh
   EXPECT_NE(std::find(protocol.merged.begin(), protocol.merged.end(), wholeRow), protocol.merged.end());
   ExpectLevelsRow(protocol, title + 1, mic.Lp.Day);
   ExpectLevelsRow(protocol, title + 2, mic.Lp.Night);
+}
+
+// Every row of levels «от источника … в расчётной точке» names its source (the rows of the
+// ventilation room's composite sources among them), and the size beside r in a near-field row is
+// a source's size or «—», never a 0 that reads as measured.
+void ExpectEveryRowNamesItsSource(const OpenpyxlSheet& protocol) {
+  static const std::regex named("от источника (\\S.*) в расчётной точке");
+  static const std::regex sizeOfNothing("^r/lмакс\\. = [0-9.]+/0\\.00$");
+  int rows = 0;
+  for (const auto& [at, cell] : protocol.cells) {
+    if (cell.type != "s") continue;
+    const std::string where = Where(protocol.title, at.first, at.second) + ": " + cell.text;
+    EXPECT_EQ(cell.text.find("источника  "), std::string::npos) << where;
+    EXPECT_FALSE(std::regex_match(cell.text, sizeOfNothing)) << where;
+    if (cell.text.find("от источника") != std::string::npos && cell.text.find("в расчётной точке") != std::string::npos) {
+      EXPECT_TRUE(std::regex_search(cell.text, named)) << where;
+      ++rows;
+    }
+  }
+  EXPECT_GE(rows, 12) << "the rooms' rows of the composite sources";
 }
 
 class DistrictPointProtocolOpenpyxl : public testsupport::DistrictSampleWorld {
@@ -310,6 +336,7 @@ TEST_F(DistrictPointProtocolOpenpyxl, ReadsAsTheProgramWroteItWithThePointsLevel
     for (const std::string& caption : c.captions)
       EXPECT_NE(texts.find(caption), std::string::npos) << caption;
     ExpectThePointsLevels(book[0], written.Sheet(0), *mic);
+    ExpectEveryRowNamesItsSource(book[0]);
   }
 }
 

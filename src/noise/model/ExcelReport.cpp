@@ -72,7 +72,8 @@ void WriteHeaderTitle(platform::Worksheet& sheet, const std::string& title) {
   sheet.SetText(1, 1, title);
 }
 
-// The five heading rows from row r: the captions of the columns and their numbers.
+// The five heading rows from row r: the captions of the columns and their numbers. The numbers
+// are plain decimals, which the saved file holds as numbers a spreadsheet sorts and counts with.
 void WriteHeaderBlock(platform::Worksheet& sheet, int r, std::uint8_t headerType) {
   sheet.Range(r, 1, r + 4, kProtocolColumnCount)
       .SetBold(true)
@@ -83,16 +84,16 @@ void WriteHeaderBlock(platform::Worksheet& sheet, int r, std::uint8_t headerType
       .SetBorders(true);
   if (headerType == kPointsHeader) {
     MergeCentred(sheet, r, 1, r + 3, 3, "Наименование величин и их описание");
-    MergeCentred(sheet, r + 4, 1, r + 4, 3, " 1");
+    MergeCentred(sheet, r + 4, 1, r + 4, 3, "1");
     MergeCentred(sheet, r, 4, r + 3, 4, "Ссылка");
-    sheet.SetText(r + 4, 4, " 2");
+    sheet.SetText(r + 4, 4, "2");
     MergeCentred(sheet, r, kFirstBandColumn, r + 2, kLastBandColumn,
                  "Расчётные уровни в октавных полосах, со среднегеометрическими частотами, Гц");
   } else {
     MergeCentred(sheet, r, 1, r + 3, 1, "Источник шума");
-    sheet.SetText(r + 4, 1, " 1");
+    sheet.SetText(r + 4, 1, "1");
     MergeCentred(sheet, r, 2, r + 3, 4, "Характеристика");
-    MergeCentred(sheet, r + 4, 2, r + 4, 4, " 2");
+    MergeCentred(sheet, r + 4, 2, r + 4, 4, "2");
     MergeCentred(sheet, r, kFirstBandColumn, r + 2, kLastBandColumn,
                  "Уровни звукового давления, дБ, в октавных полосах, со среднегеометрическими частотами, Гц");
   }

@@ -249,7 +249,7 @@ std::string ConstructionLabel(const TSoundObj& snd) {
 
 void WriteRoomSourceHead(TExcelReport& report, const TSoundObj& snd, const TXYZ& src, const TMicrofObj& Mic,
                          const std::string& SubName, const TRoomSourceTerms& terms, bool withIncidence) {
-  WriteTitleRow(report, snd, src, SubName.empty() ? snd.Name : SubName);
+  WriteTitleRow(report, snd, src, RoomSourceName(snd, SubName));
   if (snd.isComplexSound) {
     WriteCompositeRows(report, snd, Mic, terms, withIncidence);
   } else if (snd.GeomTip == kSoundPoint) {
@@ -284,11 +284,16 @@ void WriteRoomRadiationRows(TExcelReport& report, const TSoundObj& snd, const TR
   }
 }
 
+std::string RoomSourceName(const TSoundObj& snd, const std::string& SubName) {
+  return SubName.empty() ? snd.Name : SubName;
+}
+
 void WriteNearFieldRow(TExcelReport& report, const TRoomSourceTerms& terms, double coefficient,
                        const std::string& citation) {
+  // A source whose dimensions are not given has no size: «—», never a size of 0 m.
+  const std::string size = terms.piece.Gabarit > 0 ? FormatFloat("0.00", terms.piece.Gabarit) : kNoLevelText;
   report
-      .ParamRow("Коэффициент влияния ближнего поля c",
-                "r/lмакс. = " + FormatFloat("0.00", terms.r) + "/" + FormatFloat("0.00", terms.piece.Gabarit),
+      .ParamRow("Коэффициент влияния ближнего поля c", "r/lмакс. = " + FormatFloat("0.00", terms.r) + "/" + size,
                 citation)
       .Symbol(1, 35)
       .Subscript(3, 4, 4)

@@ -35,6 +35,9 @@ void WriteRoomSourceHead(TExcelReport& report, const TSoundObj& snd, const TXYZ&
 // The distance, the solid angle and the directivity rows (the index of a diagram, or the factor Φ
 // the level was calculated with).
 void WriteRoomRadiationRows(TExcelReport& report, const TSoundObj& snd, const TRoomSourceTerms& terms);
-// The near-field coefficient with r/lmax, by the table the citation names.
+// The name a block's rows give the source: the piece's (SubName) when it is one, else the source's.
+std::string RoomSourceName(const TSoundObj& snd, const std::string& SubName);
+// The near-field coefficient with r/lmax, by the table the citation names; lmax «—» for a source
+// whose dimensions are not given.
 void WriteNearFieldRow(TExcelReport& report, const TRoomSourceTerms& terms, double coefficient,
                        const std::string& citation);

@@ -57,33 +57,27 @@ void WriteFieldRows(TExcelReport& report, const TMicrofObj& Mic, const TSP254Lev
       .Subscript(1, 62, 3);
 }
 
-void WritePeriodLevelRows(TExcelReport& report, const TSP254Level& e, bool night) {
-  const char* period = night ? "ночью" : "днём";
+// The level rows of a period, each naming the source (or piece) it is about.
+void WritePeriodLevelRows(TExcelReport& report, const std::string& source, const TSP254Level& e, bool night) {
+  const std::string period = night ? "ночью" : "днём";
+  const std::string at = " от источника " + source + " в расчётной точке " + period;
   const TDayNightVals& direct = e.direct;
-  report
-      .ValueRow(std::string("Уровни звукового давления прямого звука от источника  в расчётной точке ") + period +
-                    ", Lпр, дБ",
-                "ф-ла(1)[21]")
+  report.ValueRow("Уровни звукового давления прямого звука" + at + ", Lпр, дБ", "ф-ла(1)[21]")
       .Small(kOriginColumn)
       .LevelBands(night ? direct.Night.Okt : direct.Day.Okt);
   if (e.screened) {
     report
-        .ValueRow(std::string("Уровни звукового давления прямого звука от источника в расчётной точке ") + period +
+        .ValueRow("Уровни звукового давления прямого звука" + at +
                       " с учетом снижения уровня звука препятствием, Lпр.экр, дБ",
                   "Lпр.экр = Lпр - DLэкр")
         .Small(kOriginColumn)
         .Symbol(kOriginColumn, 17)
         .LevelBands(night ? e.directScreened.Night.Okt : e.directScreened.Day.Okt);
   }
-  report
-      .ValueRow(std::string("Уровни звукового давления отражённого звука от источника  в расчётной точке ") + period +
-                    ", дБ",
-                "ф-ла(7)[21]")
+  report.ValueRow("Уровни звукового давления отражённого звука" + at + ", дБ", "ф-ла(7)[21]")
       .Small(kOriginColumn)
       .LevelBands(night ? e.reflected.Night.Okt : e.reflected.Day.Okt);
-  report
-      .ValueRow(std::string("Уровни звукового давления от источника  в расчётной точке ") + period + ", дБ",
-                e.screened ? "ф-ла(46)[21]" : "ф-ла(13)[21]")
+  report.ValueRow("Уровни звукового давления" + at + ", дБ", e.screened ? "ф-ла(46)[21]" : "ф-ла(13)[21]")
       .Bold()
       .Small(kOriginColumn)
       .Levels(night ? e.result.Night : e.result.Day);
@@ -103,6 +97,7 @@ void WriteSP254LevelRows(TExcelReport& report, const TSoundObj& snd, const TXYZ&
   WriteFieldRows(report, Mic, e);
   GetRoomScreenReduction(Trace, Mic.ShortDifractions, &report);
   const TRoomPeriods periods = RoomPeriodsOf(Mic);
-  if (periods.day) WritePeriodLevelRows(report, e, false);
-  if (periods.night) WritePeriodLevelRows(report, e, true);
+  const std::string source = RoomSourceName(snd, SubName);
+  if (periods.day) WritePeriodLevelRows(report, source, e, false);
+  if (periods.night) WritePeriodLevelRows(report, source, e, true);
 }

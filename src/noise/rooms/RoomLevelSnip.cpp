@@ -59,18 +59,14 @@ TSnipLevel EvaluateSnipLevel(const TSoundObj& snd, const TXYZ& src, const TMicro
 
 // ---- Protocol rows ----
 
-void WriteLevelRows(TExcelReport& report, const TMicrofObj& Mic, const TSnipLevel& e) {
+// The level rows, each naming the source (or piece) it is about.
+void WriteLevelRows(TExcelReport& report, const std::string& source, const TMicrofObj& Mic, const TSnipLevel& e) {
   const TRoomPeriods periods = RoomPeriodsOf(Mic);
+  const std::string at = "Уровни звукового давления от источника " + source + " в расчётной точке ";
   if (periods.day)
-    report.ValueRow("Уровни звукового давления от источника  в расчётной точке днём, дБ", "ф-ла(1)[1]")
-        .Bold()
-        .Small(kOriginColumn)
-        .Levels(e.result.Day);
+    report.ValueRow(at + "днём, дБ", "ф-ла(1)[1]").Bold().Small(kOriginColumn).Levels(e.result.Day);
   if (periods.night)
-    report.ValueRow("Уровни звукового давления от источника  в расчётной точке ночью, дБ", "ф-ла(1)[1]")
-        .Bold()
-        .Small(kOriginColumn)
-        .Levels(e.result.Night);
+    report.ValueRow(at + "ночью, дБ", "ф-ла(1)[1]").Bold().Small(kOriginColumn).Levels(e.result.Night);
 }
 
 void WriteSnipLevelRows(TExcelReport& report, const TSoundObj& snd, const TXYZ& src, const TMicrofObj& Mic,
@@ -78,7 +74,7 @@ void WriteSnipLevelRows(TExcelReport& report, const TSoundObj& snd, const TXYZ& 
   WriteRoomSourceHead(report, snd, src, Mic, SubName, e, true);
   WriteRoomRadiationRows(report, snd, e);
   WriteNearFieldRow(report, e, e.chi, "Табл.2 [1]");
-  WriteLevelRows(report, Mic, e);
+  WriteLevelRows(report, RoomSourceName(snd, SubName), Mic, e);
 }
 
 }  // namespace

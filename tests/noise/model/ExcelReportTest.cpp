@@ -97,7 +97,7 @@ TEST_F(ExcelReportTest, HeaderLeavesTheRowOfColumnNumbersForBothTypes) {
         {2, 15, 5, 15}},
        {{{2, 1, 2, 1}, "Наименование величин и их описание"},
         {{2, 4, 2, 4}, "Ссылка"},
-        {{6, 4, 6, 4}, " 2"},
+        {{6, 4, 6, 4}, "2"},
         {{2, 5, 2, 5}, "Расчётные уровни в октавных полосах, со среднегеометрическими частотами, Гц"}}},
       {kSourcesHeader,
        5,
@@ -110,7 +110,7 @@ TEST_F(ExcelReportTest, HeaderLeavesTheRowOfColumnNumbersForBothTypes) {
         {2, 15, 5, 15}},
        {{{2, 1, 2, 1}, "Источник шума"},
         {{2, 2, 2, 2}, "Характеристика"},
-        {{6, 2, 6, 2}, " 2"},
+        {{6, 2, 6, 2}, "2"},
         {{2, 5, 2, 5},
          "Уровни звукового давления, дБ, в октавных полосах, со среднегеометрическими частотами, Гц"}}},
   };
@@ -125,7 +125,8 @@ TEST_F(ExcelReportTest, HeaderLeavesTheRowOfColumnNumbersForBothTypes) {
       EXPECT_TRUE(HasMerge(merge)) << int(c.type) << " " << merge.FirstRow << "," << merge.FirstCol;
     for (const auto& [cell, text] : c.texts) EXPECT_EQ(Sheet().Text(cell.FirstRow, cell.FirstCol), text);
     EXPECT_EQ(Sheet().Text(1, 1), "Заголовок");
-    EXPECT_EQ(Sheet().Text(6, 1), " 1");
+    // The column numbers are plain decimals, which the saved file holds as numbers.
+    EXPECT_EQ(Sheet().Text(6, 1), "1");
     EXPECT_DOUBLE_EQ(Sheet().ColumnWidth(1), 33);
     EXPECT_DOUBLE_EQ(Sheet().ColumnWidth(2), 13);
     EXPECT_DOUBLE_EQ(Sheet().ColumnWidth(4), 14);
@@ -392,8 +393,8 @@ TEST_F(SavedProtocolTest, ValuesReadBackWithGdal) {
     EXPECT_EQ(cells.at({5, 5 + i}), bands[static_cast<std::size_t>(i)]);
     EXPECT_EQ(cells.at({6, 5 + i}), std::to_string(3 + i));
   }
-  EXPECT_EQ(cells.at({6, 1}), " 1");
-  EXPECT_EQ(cells.at({6, 4}), " 2");
+  EXPECT_EQ(cells.at({6, 1}), "1");
+  EXPECT_EQ(cells.at({6, 4}), "2");
   EXPECT_EQ(cells.at({6, 14}), "12");
   EXPECT_EQ(cells.at({6, 15}), "13");
   EXPECT_EQ(cells.at({7, 1}), kRequiredReduction);

@@ -156,7 +156,7 @@ TEST_F(IndoorPropagation, ACompositeSourceUsesTheMethodOfTheRoomItRadiatesInto) 
   EXPECT_GT(level.Day.La, 0);
   const std::vector<std::string> captions = Captions();
   ASSERT_FALSE(captions.empty());
-  EXPECT_EQ(captions.back(), "Уровни звукового давления от источника  в расчётной точке ночью, дБ")
+  EXPECT_EQ(captions.back(), "Уровни звукового давления от источника Насос в расчётной точке ночью, дБ")
       << "the SNiP block of the room of calculation";
 }
 
@@ -409,6 +409,6 @@ TEST_F(IndoorPropagation, ACompositeSourceIntoAnSP254RoomUsesThatRoomsMethod) {
   const TDayNightVals level = RoomReduce(snd, *mic, ctx);
   TCalcContext direct(nullptr);
   EXPECT_EQ(level.Day.Okt, SP254RoomReduce(snd, {2, 2, 1}, *mic, "", direct).Day.Okt);
-  EXPECT_EQ(Captions().back(), "Уровни звукового давления от источника  в расчётной точке ночью, дБ");
+  EXPECT_EQ(Captions().back(), "Уровни звукового давления от источника Насос в расчётной точке ночью, дБ");
   EXPECT_EQ(Sheet().Text(CurRow(), 4), "ф-ла(13)[21]");
 }

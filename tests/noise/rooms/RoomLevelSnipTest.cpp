@@ -255,8 +255,8 @@ TEST_F(RoomLevelSnip, PointSourceBlock) {
                             "Пространственный угол излучения источника W, рад",
                             "Фактор направленности источника f",
                             "Коэффициент влияния ближнего поля c",
-                            "Уровни звукового давления от источника  в расчётной точке днём, дБ",
-                            "Уровни звукового давления от источника  в расчётной точке ночью, дБ",
+                            "Уровни звукового давления от источника Станок в расчётной точке днём, дБ",
+                            "Уровни звукового давления от источника Станок в расчётной точке ночью, дБ",
                         }));
   // Title: merged, bold but the coordinates, 50 points, size 11.
   EXPECT_EQ(sheet.MergeAreaOf(1, 1), (platform::TCellRange{1, 1, 1, 15}));
@@ -346,6 +346,19 @@ TEST_F(RoomLevelSnip, LinePieceBlock) {
   EXPECT_EQ(captions[4], "Приведённые уровни звуковой мощности максимального звука источника ночью, Lwx, дБ");
   EXPECT_EQ(BandTexts(sheet, 5), std::vector<std::string>(kOktavCount, "95.0"));
   EXPECT_EQ(sheet.Text(9, 3), "r/lмакс. = 2.00/10.00");
+  EXPECT_EQ(captions.back(), "Уровни звукового давления от источника Станок_экв(2) в расчётной точке ночью, дБ")
+      << "the rows name the piece they are about";
+}
+
+// A source whose dimensions are not given has no size to put beside r: «—», not 0.00; the
+// coefficient is that of the far field.
+TEST_F(RoomLevelSnip, ASourceWithoutDimensionsShowsNoSizeInTheNearFieldRow) {
+  snd->InitialData.SrcGabarit = 0;
+  platform::Worksheet& sheet = StartProtocol();
+  Level();
+  EXPECT_EQ(sheet.Text(7, 3), "r/lмакс. = 2.00/—");
+  EXPECT_EQ(Subscripts(sheet, 7, 3), (std::vector<int>{4, 5, 6, 7}));
+  EXPECT_EQ(sheet.Text(7, 5), "1.0");
 }
 
 TEST_F(RoomLevelSnip, DrivewayPieceBlock) {
