@@ -756,7 +756,16 @@ class TDelone : public TWorldBasis {
   // Deletes the series without asking; false when SeriesDeletionRefusal refuses it.
   bool DeleteFromNamesArray(const std::string& ValueName);
   int ValueNameIndex(const std::string& ValueName) const;
+  // Makes the series current: every node's value, the range of the values that are levels
+  // (HasLevel; 0 and 0 when none is), the isolines and the node colours.
   void ChangeValueIndex(int NewIndex);
+  // Whether a value is one the field shows: a finite value, and on a noise field (DataFieldType
+  // 0 or 3) not 0, which a node holds when no source reaches it (inside a building) and which the
+  // views show as no level («—»). Such nodes are left out of the range and the colour map.
+  bool HasLevel(double value) const;
+  // Takes a value into the range (MinVal, MaxVal) that a run widens node by node, after the
+  // run set both to 0: on a noise field the first level sets both.
+  void WidenRange(double value);
   void StrToValuesNames(const std::string& str);
   std::string ValuesNamesToStr() const;
   TXYZ FindLinValPnt(const TNode* Node1, const TNode* Node2, double val) const;
@@ -778,6 +787,8 @@ class TDelone : public TWorldBasis {
   void IsolineVisualStylesFromJSONString(const std::string& jsonString);
 
   // ---- Colours (DeloneColours.cpp) ----------------------------------------------------------
+  // The triangles cut into the bands of the step, coloured; a triangle with a corner that has no
+  // level (HasLevel) is left unpainted.
   void MakeColorTriangs(double ValueStep, bool is2D);
   void ResetColorSheme();
 

@@ -38,10 +38,10 @@ void TDelone::MakeColorTriangs(double ValueStep, bool is2D) {
     int k = 0;
     for (const TNode* n : {t->Nodes->Node, t->Nodes->Next()->Node, t->Nodes->Prev()->Node})
       s.Nodes[static_cast<size_t>(k++)] = {is2D ? n->Coord : n->Coord3D, n->Val};
-    // A corner without a finite value lies neither above nor below any level: such a triangle
-    // cannot be cut into bands and is left unpainted.
-    if (!std::isfinite(s.Nodes[0].val) || !std::isfinite(s.Nodes[1].val) || !std::isfinite(s.Nodes[2].val))
-      continue;
+    // A corner without a level (not finite, or a noise field's node no source reaches) lies
+    // neither above nor below any level: such a triangle cannot be cut into bands and is left
+    // unpainted, as the views show no level there.
+    if (!HasLevel(s.Nodes[0].val) || !HasLevel(s.Nodes[1].val) || !HasLevel(s.Nodes[2].val)) continue;
     work.push_back(s);
   }
   const double base = std::floor(MinVal / ValueStep) * ValueStep;

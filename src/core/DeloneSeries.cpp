@@ -97,14 +97,29 @@ bool TDelone::DeleteFromNamesArray(const std::string& ValueName) {
   return true;
 }
 
+bool TDelone::HasLevel(double value) const {
+  constexpr int kNoiseField = 0;
+  constexpr int kRecalculatedAsNoise = 3;
+  if (!std::isfinite(value)) return false;
+  return value != 0 || (DataFieldType != kNoiseField && DataFieldType != kRecalculatedAsNoise);
+}
+
+void TDelone::WidenRange(double value) {
+  if (!HasLevel(value)) return;
+  if (!HasLevel(MinVal) || value < MinVal) MinVal = value;
+  if (!HasLevel(MaxVal) || value > MaxVal) MaxVal = value;
+}
+
 void TDelone::ChangeValueIndex(int NewIndex) {
   if (NewIndex < 0 || NewIndex >= static_cast<int>(ValuesNames.size())) return;
   CurValueIndex = NewIndex;
   bool first = true;
+  MinVal = MaxVal = 0;
   for (TNode* n : NodesList) {
     // A node laid in while forcing a constraint edge may still lack its values: it has none (0).
     if (n->Values.size() < ValuesNames.size()) n->Values.resize(ValuesNames.size());
     n->ChangeVal(NewIndex);
+    if (!HasLevel(n->Val)) continue;
     if (first) {
       MinVal = MaxVal = n->Val;
       first = false;

@@ -34,14 +34,14 @@ double Area(const TSimpleTriang& t) {
 
 TEST(DeloneColours, TriangleCutAtTheLevelsBetweenItsCorners) {
   SchemeScope scheme;
-  auto f = OneTriangle(0, 10, 10);
+  auto f = OneTriangle(20, 30, 30);
   f->MakeColorTriangs(5, true);
-  // Level 0: nothing below. Level 5: one piece below (white, values 0..5), two above in the
-  // colour of 5. Level 10: those two are at or below 10 and are kept in the colour of 5.
+  // Level 20: nothing below. Level 25: one piece below (values 20..25), two above in the colour
+  // of 25. Level 30: those two are at or below 30 and are kept in the colour of 25.
   ASSERT_EQ(f->ColorTriangs.size(), 3u);
-  EXPECT_EQ(f->ColorTriangs[0].Color, ColorByValue(0, 0));
-  EXPECT_EQ(f->ColorTriangs[1].Color, ColorByValue(5, 0));
-  EXPECT_EQ(f->ColorTriangs[2].Color, ColorByValue(5, 0));
+  EXPECT_EQ(f->ColorTriangs[0].Color, ColorByValue(20, 0));
+  EXPECT_EQ(f->ColorTriangs[1].Color, ColorByValue(25, 0));
+  EXPECT_EQ(f->ColorTriangs[2].Color, ColorByValue(25, 0));
   double area = 0;
   for (const TSimpleTriang& t : f->ColorTriangs) {
     area += Area(t);
@@ -53,7 +53,7 @@ TEST(DeloneColours, TriangleCutAtTheLevelsBetweenItsCorners) {
 
 TEST(DeloneColours, StepOfZeroWorksAsOne) {
   SchemeScope scheme;
-  auto f = OneTriangle(0, 2, 2);
+  auto f = OneTriangle(20, 22, 22);
   f->MakeColorTriangs(0, true);
   const size_t pieces = f->ColorTriangs.size();
   f->MakeColorTriangs(1, true);
@@ -115,7 +115,7 @@ TEST(DeloneColours, TriangleWithACornerThatIsNotFiniteIsLeftOut) {
   auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)},
                               {{0, 1, 2}, {0, 2, 3}});
   f->InitValuesArray({"a", "b"}, {0, 0}, 0);
-  const double values[4] = {0, std::numeric_limits<double>::quiet_NaN(), 7, 12};
+  const double values[4] = {3, std::numeric_limits<double>::quiet_NaN(), 7, 12};
   for (int k = 0; k < 4; ++k) f->NodesList[k]->Values[0] = values[k];
   f->ChangeValueIndex(1);
   f->ChangeValueIndex(0);  // the series switched back: the range comes from the finite values
@@ -135,4 +135,38 @@ TEST(DeloneColours, TriangleWithACornerThatIsNotFiniteIsLeftOut) {
   auto one = OneTriangle(0, std::numeric_limits<double>::quiet_NaN(), 0);
   one->MakeColorTriangs(5, true);
   EXPECT_TRUE(one->ColorTriangs.empty());
+}
+
+// A noise field's node that no source reaches (inside a building) holds 0, which is no level: it
+// is left out of the field's range, and the triangles it is a corner of are left unpainted, as the
+// views show no level there. Another kind of field (air concentrations) keeps 0 as a value.
+TEST(DeloneColours, ANoiseFieldsNodeWithoutALevelIsLeftOutOfItsRangeAndMap) {
+  SchemeScope scheme;
+  struct Case {
+    int kind;
+    double min;
+    double area;
+  };
+  for (const Case& c : {Case{0, 55, 50}, Case{3, 55, 50}, Case{1, 0, 100}}) {
+    SCOPED_TRACE(c.kind);
+    // Two triangles of a square; the node (10, 0), inside a building, belongs to the first only.
+    auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)},
+                                {{0, 1, 2}, {0, 2, 3}});
+    f->DataFieldType = c.kind;
+    f->InitValuesArray({"La"}, {0}, 0);
+    const double values[4] = {55, 0, 60, 58};
+    for (int k = 0; k < 4; ++k) f->NodesList[k]->Values[0] = values[k];
+    f->ChangeValueIndex(0);
+    EXPECT_EQ(f->MinVal, c.min);
+    EXPECT_EQ(f->MaxVal, 60);
+    f->MakeColorTriangs(5, true);
+    double area = 0;
+    for (const TSimpleTriang& t : f->ColorTriangs) area += Area(t);
+    EXPECT_NEAR(area, c.area, 1e-9);
+    // A run widens the range node by node from 0 and 0 the same way.
+    f->MinVal = f->MaxVal = 0;
+    for (const double v : {0.0, 58.0, 0.0, 55.0, 60.0}) f->WidenRange(v);
+    EXPECT_EQ(f->MinVal, c.min);
+    EXPECT_EQ(f->MaxVal, 60);
+  }
 }

@@ -126,7 +126,7 @@ TEST(DeloneSeries, DeletingSeriesOnlyBeyondTheStandardOnes) {
     EXPECT_EQ(n->Values[23], 2);
     EXPECT_EQ(n->ValueIndex, 0);
   }
-  EXPECT_EQ(f->MinVal, 0);
+  EXPECT_EQ(f->MinVal, 1) << "series 0's range; its node of 0 has no level";
   EXPECT_TRUE(s.ui->Shown().empty()) << "the field asks nothing itself";
 }
 
@@ -147,7 +147,7 @@ TEST(DeloneSeries, ChangingTheSeriesFollowsItsRange) {
   f->ManualMin = 1;
   f->ManualMax = 2;
   f->ChangeValueIndex(0);
-  EXPECT_EQ(f->MinVal, 0);
+  EXPECT_EQ(f->MinVal, 1) << "the node of 0 has no level";
   EXPECT_EQ(f->MaxVal, last);
   EXPECT_EQ(f->ManualMin, 1);
 }

@@ -253,6 +253,16 @@ TEST_F(DistrictSample, TheFieldIsCalculatedLouderByTheRoadThanBehindTheHouses) {
   const double behindTheHouses = dayLevelAt(70, 120);
   EXPECT_GT(byTheRoad, 50);
   EXPECT_GT(byTheRoad, behindTheHouses + 10);
+  // The nodes inside the houses hold no level: the field's «Минимум» is its lowest level, not 0.
+  int inside = 0;
+  double lowest = 1e9;
+  for (const TNode* node : field->NodesList) {
+    if (node->Val == 0) ++inside;
+    else lowest = std::min(lowest, node->Val);
+  }
+  EXPECT_GT(inside, 0) << "nodes inside the houses";
+  EXPECT_GT(field->MinVal, 0);
+  EXPECT_DOUBLE_EQ(field->MinVal, lowest);
 }
 
 // The road's stored power is what its method gives from its traffic with the shipped database:

@@ -81,8 +81,7 @@ void WriteNode(TDelone& dl, TNode& node, std::vector<double>&& values) {
   if (node.Values.size() < dl.ValuesNames.size()) node.Values.resize(dl.ValuesNames.size());
   if (dl.CurValueIndex >= 0 && dl.CurValueIndex < static_cast<int>(node.Values.size()))
     node.ChangeVal(dl.CurValueIndex);
-  if (node.Val > dl.MaxVal) dl.MaxVal = node.Val;
-  if (node.Val < dl.MinVal) dl.MinVal = node.Val;
+  dl.WidenRange(node.Val);
   node.ColorVal = ColorByValue(node.Val, dl.ColorShemeIDX);
   node.Calculated = true;
 }

@@ -73,7 +73,53 @@ TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
   double lo = 1e9, hi = -1e9;
   for (const TNode* n : f->NodesList) lo = std::min(lo, n->Val), hi = std::max(hi, n->Val);
   EXPECT_DOUBLE_EQ(f->MaxVal, hi);
-  EXPECT_DOUBLE_EQ(f->MinVal, 0) << "the range starts at 0 for a field without series";
+  EXPECT_DOUBLE_EQ(f->MinVal, lo) << "the lowest level of the field, not the 0 the run starts from";
+}
+
+// Nodes no source reaches (inside a building) hold no level: the run leaves them out of the
+// field's minimum and maximum, and the colour map leaves their triangles unpainted, as the point
+// and the field's windows show «—» there. A second calculation and a change of series agree.
+TEST_F(FieldCalcTest, NodesWithoutALevelAreLeftOutOfTheRangeAndTheMap) {
+  AddSource();
+  TDelone* f = AddNoiseField();
+  const auto outdoors = answers.OutdoorLevels;
+  // A building over the field's first columns: x below 25.
+  answers.OutdoorLevels = [outdoors](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sum,
+                                     TCalcContext& ctx) {
+    if (mic.Coord.x < 25) {
+      TDayNightVals none;
+      none.Clear();
+      return none;
+    }
+    return outdoors(snd, mic, sum, ctx);
+  };
+  const auto expectTheLevelsRange = [f](const char* when) {
+    SCOPED_TRACE(when);
+    double lo = 1e9, hi = -1e9;
+    int without = 0;
+    for (const TNode* n : f->NodesList) {
+      if (n->Val == 0) {
+        ++without;
+        continue;
+      }
+      lo = std::min(lo, n->Val);
+      hi = std::max(hi, n->Val);
+    }
+    EXPECT_GT(without, 0) << "the building's nodes";
+    EXPECT_DOUBLE_EQ(f->MinVal, lo);
+    EXPECT_DOUBLE_EQ(f->MaxVal, hi);
+    f->MakeColorTriangs(5, false);
+    ASSERT_FALSE(f->ColorTriangs.empty());
+    for (const TSimpleTriang& t : f->ColorTriangs)
+      for (const TSimpleNode& corner : t.Nodes) EXPECT_GE(corner.pnt.x, 25) << "painted inside the building";
+  };
+  CalcDeloneSounds(world, f, false, feedback, answers);
+  expectTheLevelsRange("the first calculation");
+  RecalcDeloneSounds(world, f, feedback, answers);
+  expectTheLevelsRange("a recalculation");
+  f->ChangeValueIndex(1);
+  f->ChangeValueIndex(0);
+  expectTheLevelsRange("the series shown again");
 }
 
 // A calculation asks nothing when it ends: it says how it ended, and the command that started it
