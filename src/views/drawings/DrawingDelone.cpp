@@ -1,6 +1,8 @@
 #include "views/drawings/DrawingDelone.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 
 #include "core/Angles.h"
 #include "core/LineLabels.h"
@@ -17,6 +19,9 @@ constexpr int kFieldGroupTag = 7;
 // Labels keep this far from their lines and within the sheet's frame by this much, mm of the page.
 constexpr double kLabelGapMM = 0.3;
 constexpr double kFrameClearanceMM = 1;
+// The outline by which an opaque map's band reaches under its neighbours, mm of the page: a
+// viewer at 100 % (72 dots an inch) smooths an edge over a dot of 0.35 mm.
+constexpr double kBandOverlapMM = 0.4;
 
 // The JSON keys of both classes, through their shared style.
 template <class Item>
@@ -88,15 +93,26 @@ void TDrawingDelone::DrawColorTriangs() {
   TGDIPPlot& plot = *ParentPlot;
   if (DeloneRec.ColorTriangs.empty() || plot.graphics == nullptr) return;
   const TAliasedScope aliased(*plot.graphics);
-  TColor current = DeloneRec.ColorTriangs.front().Color;
-  drawing::TCanvasBrush brush = drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(current, AlphaByte()));
+  // Each colour's triangles are filled as one shape, in the order the colours first come: cells
+  // filled one by one show the paper through every edge they share wherever the output smooths
+  // edges (a PDF in its viewer). An opaque map's bands are also outlined in their own colour, so
+  // that each reaches under its neighbour and no seam shows between two bands either; a map seen
+  // through would show the outlines darker, and is filled only.
+  std::vector<TColor> colours;
+  std::map<TColor, std::vector<std::vector<TGPPoint>>> bands;
   for (const TSimpleTriang& triangle : DeloneRec.ColorTriangs) {
-    if (triangle.Color != current) {
-      current = triangle.Color;
-      brush = drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(current, AlphaByte()));
-    }
-    plot.graphics->FillPolygon(brush, {plot.WorldToPage(triangle.Nodes[0].pnt), plot.WorldToPage(triangle.Nodes[1].pnt),
-                                       plot.WorldToPage(triangle.Nodes[2].pnt)});
+    auto [band, added] = bands.try_emplace(triangle.Color);
+    if (added) colours.push_back(triangle.Color);
+    band->second.push_back({plot.WorldToPage(triangle.Nodes[0].pnt), plot.WorldToPage(triangle.Nodes[1].pnt),
+                            plot.WorldToPage(triangle.Nodes[2].pnt)});
+  }
+  const std::uint8_t alpha = AlphaByte();
+  drawing::TCanvasPen edge;
+  edge.Width = static_cast<float>(std::max(1.0, kBandOverlapMM * plot.CurDPmm));
+  for (const TColor colour : colours) {
+    const drawing::TCanvasBrush brush = drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(colour, alpha));
+    edge.Color = TGDIPPlot::ColorToColor(colour, alpha);
+    plot.graphics->FillPolygons(brush, bands[colour], alpha == 255 ? &edge : nullptr);
   }
 }
 

@@ -107,7 +107,7 @@ TEST(FieldDrawingDraw, LayersByTheirSwitchesAndDraft) {
     drawing.ShowLabels = c.labels;
     plot->isDraftDraw = c.draft;
     auto canvas = sheet_tests::Paint(*plot);
-    const auto fills = canvas.CallsOf(TCanvasCall::FillPolygon);
+    const auto fills = canvas.CallsOf(TCanvasCall::FillPolygons);
     const auto lines = canvas.CallsOf(TCanvasCall::DrawLines);
     const auto strings = canvas.CallsOf(TCanvasCall::DrawString);
     ASSERT_EQ(fills.size(), c.fills);
@@ -356,7 +356,7 @@ TEST(FillDeloneScene, DrawsTheFieldInItsPlaneAndLeavesItsOwnTrianglesInTheWorld)
   EXPECT_EQ(dynamic_cast<const TDrawingDelone&>(*plot.Items[0]).DeloneRec.TagObject, nullptr);
   plot.FillWorldObjects();
   EXPECT_EQ(plot.Items.size(), 3u);
-  EXPECT_FALSE(sheet_tests::Paint(plot).CallsOf(TCanvasCall::FillPolygon).empty());
+  EXPECT_FALSE(sheet_tests::Paint(plot).CallsOf(TCanvasCall::FillPolygons).empty());
 }
 
 // A flat field 1.5 m up takes in the house its plane cuts, not the road on the ground under it:
@@ -405,7 +405,7 @@ TEST(FillDeloneScene, AFieldTheWorldDeletesLeavesTheSheetsPictureAsItWas) {
   EXPECT_EQ(dynamic_cast<const TDrawingDelone&>(*plot.Items[0]).DeloneRec.TagObject, nullptr);
   plot.FillWorldObjects();
   EXPECT_EQ(plot.Items[0]->Name, "Поле 1");
-  EXPECT_FALSE(sheet_tests::Paint(plot).CallsOf(TCanvasCall::FillPolygon).empty());
+  EXPECT_FALSE(sheet_tests::Paint(plot).CallsOf(TCanvasCall::FillPolygons).empty());
 }
 
 }  // namespace

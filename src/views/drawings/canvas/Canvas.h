@@ -183,6 +183,11 @@ class Canvas {
   // The polygon's inside by the odd-even rule; the outline is closed.
   virtual void FillPolygon(const TCanvasBrush& brush, const std::vector<TGPPoint>& points) = 0;
   virtual void DrawPolygon(const TCanvasPen& pen, const std::vector<TGPPoint>& points) = 0;
+  // The polygons filled as one shape, their union by the non-zero rule, so that an edge two of
+  // them share shows no seam (the cells of a map's band); with a pen the shape's outlines are
+  // drawn over it too, so that it reaches half the pen into the shapes drawn beside it.
+  virtual void FillPolygons(const TCanvasBrush& brush, const std::vector<std::vector<TGPPoint>>& polygons,
+                            const TCanvasPen* outline) = 0;
   // The arc of the ellipse in the rectangle from startAngle over sweepAngle, both clockwise.
   virtual void DrawArc(const TCanvasPen& pen, const TGPRect& rect, float startAngle, float sweepAngle) = 0;
   virtual void FillEllipse(const TCanvasBrush& brush, const TGPRectF& rect) = 0;

@@ -396,6 +396,20 @@ void QtCanvas::DrawPolygon(const TCanvasPen& pen, const std::vector<TGPPoint>& p
   StrokePath(path, pen, false);
 }
 
+void QtCanvas::FillPolygons(const TCanvasBrush& brush, const std::vector<std::vector<TGPPoint>>& polygons,
+                            const TCanvasPen* outline) {
+  QPainterPath path;
+  path.setFillRule(Qt::WindingFill);
+  for (const std::vector<TGPPoint>& points : polygons) {
+    if (points.size() < 3) continue;
+    path.addPolygon(ToPolygon(points));
+    path.closeSubpath();
+  }
+  if (path.isEmpty()) return;
+  FillPath(path, brush);
+  if (outline != nullptr) StrokePath(path, *outline, false);
+}
+
 void QtCanvas::DrawArc(const TCanvasPen& pen, const TGPRect& rect, float startAngle, float sweepAngle) {
   if (rect.Width <= 0 || rect.Height <= 0) return;
   // Qt counts angles counter-clockwise on the page.

@@ -53,6 +53,8 @@ class QtCanvas : public Canvas {
   void DrawLines(const TCanvasPen& pen, const std::vector<TGPPoint>& points) override;
   void FillPolygon(const TCanvasBrush& brush, const std::vector<TGPPoint>& points) override;
   void DrawPolygon(const TCanvasPen& pen, const std::vector<TGPPoint>& points) override;
+  void FillPolygons(const TCanvasBrush& brush, const std::vector<std::vector<TGPPoint>>& polygons,
+                    const TCanvasPen* outline) override;
   void DrawArc(const TCanvasPen& pen, const TGPRect& rect, float startAngle, float sweepAngle) override;
   void FillEllipse(const TCanvasBrush& brush, const TGPRectF& rect) override;
   void DrawEllipse(const TCanvasPen& pen, const TGPRectF& rect) override;

@@ -24,6 +24,7 @@ const char* CallName(TCanvasCall kind) {
     case TCanvasCall::DrawLines: return "DrawLines";
     case TCanvasCall::FillPolygon: return "FillPolygon";
     case TCanvasCall::DrawPolygon: return "DrawPolygon";
+    case TCanvasCall::FillPolygons: return "FillPolygons";
     case TCanvasCall::DrawArc: return "DrawArc";
     case TCanvasCall::FillEllipse: return "FillEllipse";
     case TCanvasCall::DrawEllipse: return "DrawEllipse";
@@ -205,6 +206,19 @@ void RecordingCanvas::FillPolygon(const TCanvasBrush& brush, const std::vector<T
   call.Points = ToFloat(points);
 }
 
+void RecordingCanvas::FillPolygons(const TCanvasBrush& brush, const std::vector<std::vector<TGPPoint>>& polygons,
+                                   const TCanvasPen* outline) {
+  TRecordedCall& call = Record(TCanvasCall::FillPolygons);
+  call.Brush = brush;
+  for (const std::vector<TGPPoint>& points : polygons) {
+    call.Parts.push_back(points.size());
+    const std::vector<TGPPointF> floats = ToFloat(points);
+    call.Points.insert(call.Points.end(), floats.begin(), floats.end());
+  }
+  call.On = outline != nullptr;
+  if (outline != nullptr) call.Pen = *outline;
+}
+
 void RecordingCanvas::DrawPolygon(const TCanvasPen& pen, const std::vector<TGPPoint>& points) {
   TRecordedCall& call = Record(TCanvasCall::DrawPolygon);
   call.Pen = pen;
@@ -279,6 +293,18 @@ void RecordingCanvas::Replay(Canvas& target) const {
       case TCanvasCall::DrawLines: target.DrawLines(c.Pen, ToWhole(c.Points)); break;
       case TCanvasCall::FillPolygon: target.FillPolygon(c.Brush, ToWhole(c.Points)); break;
       case TCanvasCall::DrawPolygon: target.DrawPolygon(c.Pen, ToWhole(c.Points)); break;
+      case TCanvasCall::FillPolygons: {
+        std::vector<std::vector<TGPPoint>> polygons;
+        std::size_t at = 0;
+        for (const std::size_t count : c.Parts) {
+          const std::vector<TGPPointF> part(c.Points.begin() + static_cast<std::ptrdiff_t>(at),
+                                            c.Points.begin() + static_cast<std::ptrdiff_t>(at + count));
+          polygons.push_back(ToWhole(part));
+          at += count;
+        }
+        target.FillPolygons(c.Brush, polygons, c.On ? &c.Pen : nullptr);
+        break;
+      }
       case TCanvasCall::DrawArc: target.DrawArc(c.Pen, c.Rect, c.A, c.B); break;
       case TCanvasCall::FillEllipse: target.FillEllipse(c.Brush, c.RectF); break;
       case TCanvasCall::DrawEllipse: target.DrawEllipse(c.Pen, c.RectF); break;

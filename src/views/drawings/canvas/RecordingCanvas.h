@@ -30,6 +30,7 @@ enum class TCanvasCall : std::uint8_t {
   DrawLines,
   FillPolygon,
   DrawPolygon,
+  FillPolygons,
   DrawArc,
   FillEllipse,
   DrawEllipse,
@@ -55,6 +56,9 @@ struct TRecordedCall {
   // The rectangle of rectangles, clips and arcs; the float one of ellipses.
   TGPRect Rect;
   TGPRectF RectF;
+  // FillPolygons: the number of points of each polygon, their points one after another in
+  // Points; On when the shape is outlined in Pen.
+  std::vector<std::size_t> Parts;
   // Translation dx and dy, rotation angle, page scale, arc start and sweep, image opacity;
   // the switch of the anti-alias calls.
   float A = 0;
@@ -102,6 +106,8 @@ class RecordingCanvas : public Canvas {
   void DrawLines(const TCanvasPen& pen, const std::vector<TGPPoint>& points) override;
   void FillPolygon(const TCanvasBrush& brush, const std::vector<TGPPoint>& points) override;
   void DrawPolygon(const TCanvasPen& pen, const std::vector<TGPPoint>& points) override;
+  void FillPolygons(const TCanvasBrush& brush, const std::vector<std::vector<TGPPoint>>& polygons,
+                    const TCanvasPen* outline) override;
   void DrawArc(const TCanvasPen& pen, const TGPRect& rect, float startAngle, float sweepAngle) override;
   void FillEllipse(const TCanvasBrush& brush, const TGPRectF& rect) override;
   void DrawEllipse(const TCanvasPen& pen, const TGPRectF& rect) override;

@@ -23,6 +23,7 @@
 #include "daylight/ui/Plot.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "support/TestPaths.h"
+#include "views/drawings/DrawingDelone.h"
 #include "views/drawings/DrawingSets.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/SheetTestFixtures.h"
@@ -76,11 +77,12 @@ TPdfInfo ReadPdfInfo(const std::filesystem::path& file) {
   return info;
 }
 
-// The first page drawn by pdftoppm at the printer's resolution.
-QImage FirstPage(const std::filesystem::path& file) {
-  const std::filesystem::path stem = file.parent_path() / (file.stem().string() + "_page");
+// The first page drawn by pdftoppm, anti-aliased as a viewer draws it, at the printer's
+// resolution or another.
+QImage FirstPage(const std::filesystem::path& file, int dpi = kPrinterDpi) {
+  const std::filesystem::path stem = file.parent_path() / (file.stem().string() + "_page" + std::to_string(dpi));
   QProcess pdftoppm;
-  pdftoppm.start("pdftoppm", {"-png", "-singlefile", "-f", "1", "-l", "1", "-r", QString::number(kPrinterDpi),
+  pdftoppm.start("pdftoppm", {"-png", "-singlefile", "-f", "1", "-l", "1", "-r", QString::number(dpi),
                               QString::fromStdString(file.string()), QString::fromStdString(stem.string())});
   if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
   return QImage(QString::fromStdString(stem.string() + ".png"));
@@ -260,6 +262,96 @@ TEST_F(PrintedPages, EveryKindOfPageKeepsItsPaperMarginsFrameAndScale) {
     EXPECT_NEAR(found.top(), kind.box.top(), 0.5) << kind.name;
     EXPECT_NEAR(found.width(), kind.box.width(), 0.5) << kind.name;
     EXPECT_NEAR(found.height(), kind.box.height(), 0.5) << kind.name;
+  }
+}
+
+// The colours of a field's map: blue 0x30, green 0x80, red 0xC0 and blue 0xC0, green 0x60, red
+// 0x30, as the sheet's colour values write them.
+constexpr TColor kWestBand = 0x3080C0;
+constexpr TColor kEastBand = 0xC06030;
+
+QColor Shown(TColor c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+bool NearColour(const QColor& a, const QColor& b, int tolerance) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// A plan sheet of 100 × 50 m whose field drawing's map is a grid of 5 m cells, two triangles a
+// cell, one colour west of x = 50 and another east of it.
+std::unique_ptr<TGDIPPlot> MapSheet() {
+  auto plot = sheet_tests::PlanSheet(800);
+  auto& field = MakeDrawingItem<TDrawingDelone>(*plot, nullptr);
+  field.ShowColorField = true;
+  field.Alfa = 1;
+  for (int x = 0; x < 100; x += 5) {
+    for (int y = 0; y < 50; y += 5) {
+      const TColor colour = x < 50 ? kWestBand : kEastBand;
+      const auto node = [](double px, double py) { return TSimpleNode{{px, py, 0}, 0}; };
+      TSimpleTriang lower;
+      lower.Color = colour;
+      lower.Nodes = {node(x, y), node(x + 5, y), node(x + 5, y + 5)};
+      TSimpleTriang upper;
+      upper.Color = colour;
+      upper.Nodes = {node(x, y), node(x + 5, y + 5), node(x, y + 5)};
+      field.DeloneRec.ColorTriangs.push_back(lower);
+      field.DeloneRec.ColorTriangs.push_back(upper);
+    }
+  }
+  return plot;
+}
+
+// The pixels of the map's inside (its box less two pixels) where the paper shows through between
+// the fills: lighter than both colours of the map, as a viewer draws a hairline seam.
+int SeamPixels(const QImage& page) {
+  const QColor west = Shown(kWestBand);
+  const QColor east = Shown(kEastBand);
+  const auto inMap = [&](const QColor& c) { return NearColour(c, west, 24) || NearColour(c, east, 24); };
+  int left = page.width(), top = page.height(), right = -1, bottom = -1;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (inMap(page.pixelColor(x, y))) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return -1;
+  const auto lightness = [](const QColor& c) { return c.red() + c.green() + c.blue(); };
+  const int lightest = std::max(lightness(west), lightness(east));
+  int seams = 0;
+  for (int y = top + 2; y <= bottom - 2; ++y)
+    for (int x = left + 2; x <= right - 2; ++x)
+      if (lightness(page.pixelColor(x, y)) > lightest + 12) ++seams;
+  return seams;
+}
+
+// A field's map printed to PDF is one surface: drawn by pdftoppm with anti-aliasing, as a viewer
+// shows it, at 72 dpi (a viewer at 100 %) and at the printer's 150 dpi, no pixel inside the map
+// shows the paper between two cells, of one colour or of two.
+TEST_F(PrintedPages, AFieldsMapPrintsWithoutSeamsBetweenItsCells) {
+  const std::filesystem::path file = File("map.pdf");
+  {
+    TPdfPrinter printer(file);
+    auto sheet = MapSheet();
+    editor::TPrintSteps steps{TPrintScaling::MetricScale, "1000", [](int, int) { return true; }};
+    ASSERT_TRUE(editor::PrintSheet(*sheet, *printer.sink, steps, 800, 96));
+  }
+  for (const int dpi : {72, kPrinterDpi}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    const QImage page = FirstPage(file, dpi);
+    ASSERT_FALSE(page.isNull());
+    const int seams = SeamPixels(page);
+    ASSERT_GE(seams, 0) << "the map is on the page";
+    EXPECT_EQ(seams, 0);
+    // The page with its seams is kept in the build folder to be looked at.
+    if (seams != 0) {
+      const std::filesystem::path kept = testsupport::BinaryDir() / "drawings";
+      std::filesystem::create_directories(kept);
+      page.save(QString::fromStdString((kept / ("map-seams-" + std::to_string(dpi) + "dpi.png")).string()));
+    }
   }
 }
 

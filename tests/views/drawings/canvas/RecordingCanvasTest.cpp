@@ -44,6 +44,13 @@ TEST(RecordingCanvas, ReplaysOntoAnotherCanvasAsDrawnThere) {
   picture.SetClip(TGPRect{0, 0, 20, 20});
   picture.FillRectangle(TCanvasBrush::SolidBrush(MakeArgb(255, 255, 0, 0)), TGPRect{0, 0, 30, 30});
   picture.DrawLine(drawing::TCanvasPen{}, TGPPoint{0, 25}, TGPPoint{30, 25});
+  // Two cells of one band, filled as one shape and outlined.
+  const std::vector<std::vector<TGPPoint>> cells = {{{2, 2}, {10, 2}, {10, 10}}, {{2, 2}, {10, 10}, {2, 10}}};
+  drawing::TCanvasPen outline;
+  outline.Color = MakeArgb(255, 0, 0, 255);
+  outline.Width = 2;
+  picture.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 0, 255)), cells, &outline);
+  picture.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 255, 0)), {{{12, 12}, {18, 12}, {18, 18}}}, nullptr);
   RecordingCanvas copy;
   picture.Replay(copy);
   ASSERT_EQ(copy.Calls().size(), picture.Calls().size());
@@ -58,6 +65,8 @@ TEST(RecordingCanvas, ReplaysOntoAnotherCanvasAsDrawnThere) {
     canvas.SetClip(TGPRect{0, 0, 20, 20});
     canvas.FillRectangle(TCanvasBrush::SolidBrush(MakeArgb(255, 255, 0, 0)), TGPRect{0, 0, 30, 30});
     canvas.DrawLine(drawing::TCanvasPen{}, TGPPoint{0, 25}, TGPPoint{30, 25});
+    canvas.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 0, 255)), cells, &outline);
+    canvas.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 255, 0)), {{{12, 12}, {18, 12}, {18, 18}}}, nullptr);
   }
   {
     drawing::QtCanvas canvas(&replayed);
@@ -65,6 +74,9 @@ TEST(RecordingCanvas, ReplaysOntoAnotherCanvasAsDrawnThere) {
   }
   EXPECT_EQ(replayed, direct);
   EXPECT_EQ(replayed.pixelColor(25, 25).alpha(), 0) << "the line lies outside the clip";
+  EXPECT_EQ(replayed.pixelColor(6, 6), QColor(0, 0, 255)) << "the cells' shared edge is filled";
+  EXPECT_EQ(replayed.pixelColor(10, 6), QColor(0, 0, 255)) << "the outline";
+  EXPECT_EQ(replayed.pixelColor(16, 14), QColor(0, 255, 0));
 }
 
 TEST(RecordingCanvas, MeasuresWithTheCanvasItIsMadeFor) {
