@@ -179,6 +179,7 @@ void TMainForm::InitAndShowNewWorld(std::unique_ptr<TWorld> world) {
 
 void TMainForm::SetActiveWorld(TWorld* world) {
   ActiveWorld = world;
+  UpdateCommandNeeds();
   FillBookmarks();
   // The 2D and 3D buttons show the camera of the world's scene window, the 3D one of a new window
   // when there is none.

@@ -52,6 +52,32 @@ QString Qt8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// Looks at the commands' needs again once a click or a key of the person has been handled, since
+// the selection changes under clicks and keys wherever they are given (the scene, the tree).
+class TCommandNeedsWatch : public QObject {
+ public:
+  explicit TCommandNeedsWatch(TMainForm& form) : QObject(&form), form_(form) { qApp->installEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && !pending_) {
+      pending_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            pending_ = false;
+            form_.UpdateCommandNeeds();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  TMainForm& form_;
+  bool pending_ = false;
+};
+
 // A world's auto-save timer: a window timer of the main window, unnamed.
 class TWindowAutoSaveTimer : public IAutoSaveTimer {
  public:
@@ -302,6 +328,25 @@ void TMainForm::RunGuarded(const std::string& name, const std::function<void()>&
     reporter_->AppendLines({text});
     platform::ShowMessage(text);
   }
+  UpdateCommandNeeds();
+}
+
+void TMainForm::UpdateCommandNeeds() {
+  for (const auto& [name, need] : ProgramCatalogue().Needs()) {
+    const bool met = ActiveWorld != nullptr && need.met(*this);
+    const TActionRow* row = FindActionRow(name);
+    const std::string hint = row != nullptr ? row->hint : std::string();
+    const std::string shown = met ? hint : windowkit::ShortHint(hint) + ". " + need.need;
+    if (QAction* action = Action(name)) {
+      action->setEnabled(met);
+      windowkit::SetHint(action, shown);
+    }
+    const auto button = buttons_.find(name);
+    if (button != buttons_.end()) {
+      button->second->setEnabled(met && handlers_.count(name) > 0);
+      windowkit::SetHint(button->second, shown);
+    }
+  }
 }
 
 void TMainForm::Bind(const std::string& name, std::function<void()> handler) {
@@ -510,6 +555,8 @@ void TMainForm::BindHandlers() {
     }
   }
   for (auto& [command, button] : buttons_) button->setEnabled(handlers_.count(command) > 0);
+  new TCommandNeedsWatch(*this);
+  UpdateCommandNeeds();
   BuildSceneCommandMenus();
   // The step buttons are named after their commands.
   for (QPushButton* button : {MainDeltaShiftBtn, MainAngleShiftBtn}) {

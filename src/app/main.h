@@ -263,6 +263,10 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TBodyGeometryForm* BodyGeometryWindow() const { return bodyGeometry_; }
 
   // ---- Commands (main.cpp, MainCommands*.cpp) ----
+  // Offers the commands whose needs (TCommandNeed) the active world meets and withholds the
+  // others, their hints saying what they need: after the handlers are bound, as a world becomes
+  // active, after every command and after every click or key the person gives.
+  void UpdateCommandNeeds();
   // Runs the command of that name as if the person had chosen it: an action is triggered (its
   // radio group follows), a button's command runs its handler.
   void ExecuteAction(const std::string& name) override;

@@ -85,7 +85,9 @@ TEST_F(MainFormCommands, FourMenusTheStartStateAndEveryActionEnabledOnlyWithItsH
     if (row.name == "SaveProject" || row.name == "FileSaveAs1") continue;  // no world yet
     if (!action->isVisible()) continue;  // an invisible action is not enabled either
     const bool waiting = TMainCommands::UnboundActions().count(row.name) > 0;
-    EXPECT_EQ(action->isEnabled(), !waiting && row.enabled) << row.name;
+    // A command that needs a choice in a project is withheld without one.
+    const bool needs = ProgramCatalogue().Needs().count(row.name) > 0;
+    EXPECT_EQ(action->isEnabled(), !waiting && !needs && row.enabled) << row.name;
   }
   // Hidden at start: the developer's test bench and the calculation server only.
   for (const char* name : {"OpenTestsForm", "Action2", "SetMoveCalcPoint"})

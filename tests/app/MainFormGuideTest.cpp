@@ -14,6 +14,7 @@
 #include "daylight/ui/Plot.h"
 #include "daylight/ui/SecResults.h"
 #include "noise/model/SoundObj.h"
+#include "noise/ui/NoiseCalculationCommands.h"
 #include "views/dialogs/SoundObjProps.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
@@ -190,6 +191,45 @@ TEST_F(MainFormGuide, TheTreeFollowsAClearedSelection) {
     EXPECT_TRUE(node->Selected);
   }
   form->CloseAllProjects(false);
+}
+
+// «Отчёт по всем расчётным точкам» reports the selected source at every point: it is offered
+// only while a source is selected, its hint saying so otherwise (before, it was offered with no
+// source and did nothing). A click on a source's row in the tree offers it, «Очистить
+// выделение» withholds it again, as does a building's row.
+TEST_F(MainFormGuide, TheReportOfAllPointsIsOfferedOnlyWithASourceSelected) {
+  StartOnTheSample();
+  if (HasFatalFailure()) return;
+  TGuideForm* guide = form->GuideForm();
+  guide->show();
+  QToolButton* report = form->ToolButton("AllMicrofsReport");
+  ASSERT_NE(report, nullptr);
+  QAction* action = form->Action("AllMicrofsReport");
+  ASSERT_NE(action, nullptr);
+  const auto withheld = [&] {
+    return !report->isEnabled() && !action->isEnabled() &&
+           report->toolTip().toStdString().find(kAllMicrofsReportNeed) != std::string::npos;
+  };
+  EXPECT_TRUE(testsupport::WaitUntil(withheld)) << report->toolTip().toStdString();
+  EXPECT_EQ(report->toolTip().toStdString(), std::string("Отчёт по всем расчётным точкам. ") + kAllMicrofsReportNeed);
+
+  inspectortest::ClickGuideNode(*guide, "Трансформаторная подстанция");
+  ASSERT_NE(dynamic_cast<TSoundObj*>(form->ActiveWorld->LastSelected), nullptr);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return report->isEnabled() && action->isEnabled(); }));
+  EXPECT_EQ(report->toolTip(), QStringLiteral("Отчёт по всем расчётным точкам"));
+
+  QTest::mouseClick(form->ToolButton("ClearSelection"), Qt::LeftButton);
+  EXPECT_TRUE(testsupport::WaitUntil(withheld)) << "nothing selected";
+  inspectortest::ClickGuideNode(*guide, "Дом 1");
+  ASSERT_NE(dynamic_cast<TBody*>(form->ActiveWorld->LastSelected), nullptr);
+  EXPECT_TRUE(testsupport::WaitUntil(withheld)) << "a building selected";
+  // Run without a source all the same (as a sheet's button may): it says what it needs.
+  const std::size_t told = person->Messages().size();
+  form->ExecuteAction("AllMicrofsReport", TCommandSender{[] {}});
+  ASSERT_EQ(person->Messages().size(), told + 1);
+  EXPECT_EQ(person->Messages().back(), kAllMicrofsReportNeed);
+  form->CloseAllProjects(false);
+  EXPECT_TRUE(withheld()) << "no project";
 }
 
 // The tree's "Показать лучи проёма" runs the main window's command, which opens the sections

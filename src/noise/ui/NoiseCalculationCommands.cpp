@@ -105,9 +105,18 @@ void DistancesTableToExcel(ICommandContext& context) {
   TellReport(SourcePointDistancesTableToExcel(*context.CommandWorld()->SoundCommander, person));
 }
 
+TSoundObj* SelectedSource(ICommandContext& context) {
+  return context.CommandWorld() != nullptr ? dynamic_cast<TSoundObj*>(context.CommandWorld()->LastSelected)
+                                           : nullptr;
+}
+
 void AllMicrofsReport(ICommandContext& context) {
-  auto* sound = dynamic_cast<TSoundObj*>(context.CommandWorld()->LastSelected);
-  if (sound == nullptr) return;
+  TSoundObj* sound = SelectedSource(context);
+  // Offered only with a source selected; run otherwise (from a sheet), it says what it needs.
+  if (sound == nullptr) {
+    platform::ShowMessage(kAllMicrofsReportNeed);
+    return;
+  }
   platform::PersonFeedback person;
   TellReport(SourceImpactReportToExcel(*sound, person));
 }
@@ -143,6 +152,8 @@ void RegisterNoiseCalculationCommands(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("CreateMicrofsFromGrid", WhenWorldIdle(CreateMicrofsFromGrid));
   // The summaries only read the model.
   catalogue.AddHandler("AllMicrofsReport", WhenWorldOpen(AllMicrofsReport));
+  catalogue.AddNeed("AllMicrofsReport",
+                    {[](ICommandContext& context) { return SelectedSource(context) != nullptr; }, kAllMicrofsReportNeed});
   catalogue.AddHandler(kSoundsReportButton, WhenWorldOpen(SoundsReportToExcel));
   catalogue.AddHandler(kDistancesTableButton, WhenWorldOpen(DistancesTableToExcel));
 }

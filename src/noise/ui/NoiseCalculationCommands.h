@@ -13,6 +13,11 @@ class TCommandCatalogue;
 inline constexpr const char* kDistancesTableButton = "ToolButton9";
 inline constexpr const char* kSoundsReportButton = "ToolButton68";
 
+// What «Отчёт по всем расчётным точкам» needs: it reports the selected source at every point,
+// and is offered only while a source is selected.
+inline constexpr const char* kAllMicrofsReportNeed =
+    "Выделите источник шума: отчёт показывает его вклад в каждой расчётной точке.";
+
 // The message after calculation points were made from the facade window grid.
 std::string GridPointsMessage(const std::string& groupName, int floorCount);
 

@@ -111,6 +111,10 @@ void TCommandCatalogue::AddHandler(const std::string& name, TCommandHandler hand
   if (!handlers_.emplace(name, std::move(handler)).second) Refuse("обработчик повторён", name);
 }
 
+void TCommandCatalogue::AddNeed(const std::string& name, TCommandNeed need) {
+  if (!needs_.emplace(name, std::move(need)).second) Refuse("условие повторено", name);
+}
+
 void TCommandCatalogue::AddWindowMaker(const std::string& name, TWindowMaker maker) {
   if (!windowMakers_.emplace(name, std::move(maker)).second) Refuse("окно повторено", name);
 }

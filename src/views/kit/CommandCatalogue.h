@@ -121,6 +121,14 @@ TCommandHandler WhenWorldOpen(TCommandHandler handler);
 // Makes a kept window; its parent is the main window.
 using TWindowMaker = std::function<QWidget*(ICommandContext&, QWidget* parent)>;
 
+// What a command needs of the person's choice to be offered, in the active world: while `met`
+// does not hold (or no world is open) the main window disables its action and buttons and their
+// hint says `need`, what to choose first.
+struct TCommandNeed {
+  std::function<bool(ICommandContext&)> met;
+  std::string need;
+};
+
 class TCommandCatalogue {
  public:
   // Registration. A name given twice (an action, a handler, a window, a menu or a tab) is a fault
@@ -138,6 +146,7 @@ class TCommandCatalogue {
   // The tool bar beside the tool tabs.
   void AddLeftToolButton(int rank, TToolButtonRow button);
   void AddHandler(const std::string& name, TCommandHandler handler);
+  void AddNeed(const std::string& name, TCommandNeed need);
   void AddWindowMaker(const std::string& name, TWindowMaker maker);
 
   // Every action row in registration order.
@@ -151,6 +160,7 @@ class TCommandCatalogue {
   std::vector<TToolTabRow> ToolTabs() const;
   std::vector<TToolButtonRow> LeftToolBar() const;
   const std::map<std::string, TCommandHandler>& Handlers() const { return handlers_; }
+  const std::map<std::string, TCommandNeed>& Needs() const { return needs_; }
   // The maker of that window, or null.
   const TWindowMaker* FindWindowMaker(const std::string& name) const;
 
@@ -175,5 +185,6 @@ class TCommandCatalogue {
   std::vector<TRanked<TToolButtonRow>> tabButtons_;
   std::vector<TRanked<TToolButtonRow>> leftButtons_;
   std::map<std::string, TCommandHandler> handlers_;
+  std::map<std::string, TCommandNeed> needs_;
   std::map<std::string, TWindowMaker> windowMakers_;
 };
