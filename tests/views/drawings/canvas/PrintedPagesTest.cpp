@@ -88,8 +88,8 @@ QImage FirstPage(const std::filesystem::path& file, int dpi = kPrinterDpi) {
   return QImage(QString::fromStdString(stem.string() + ".png"));
 }
 
-// The box of the pixels that match, in millimetres from the paper's corner.
-std::optional<QRectF> BoxMM(const QImage& page, const std::function<bool(const QColor&)>& match) {
+// The box of the pixels that match, in pixels.
+std::optional<QRect> PixelBox(const QImage& page, const std::function<bool(const QColor&)>& match) {
   int left = page.width(), top = page.height(), right = -1, bottom = -1;
   for (int y = 0; y < page.height(); ++y)
     for (int x = 0; x < page.width(); ++x)
@@ -100,8 +100,15 @@ std::optional<QRectF> BoxMM(const QImage& page, const std::function<bool(const Q
         bottom = std::max(bottom, y);
       }
   if (right < 0) return std::nullopt;
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The same in millimetres from the paper's corner.
+std::optional<QRectF> BoxMM(const QImage& page, const std::function<bool(const QColor&)>& match) {
+  const std::optional<QRect> box = PixelBox(page, match);
+  if (!box) return std::nullopt;
   const double mm = kMmPerInch / kPrinterDpi;
-  return QRectF(left * mm, top * mm, (right - left + 1) * mm, (bottom - top + 1) * mm);
+  return QRectF(box->left() * mm, box->top() * mm, box->width() * mm, box->height() * mm);
 }
 
 bool Ink(const QColor& c) {
@@ -308,22 +315,14 @@ std::unique_ptr<TGDIPPlot> MapSheet() {
 int SeamPixels(const QImage& page) {
   const QColor west = Shown(kWestBand);
   const QColor east = Shown(kEastBand);
-  const auto inMap = [&](const QColor& c) { return NearColour(c, west, 24) || NearColour(c, east, 24); };
-  int left = page.width(), top = page.height(), right = -1, bottom = -1;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      if (inMap(page.pixelColor(x, y))) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  if (right < 0) return -1;
+  const std::optional<QRect> map =
+      PixelBox(page, [&](const QColor& c) { return NearColour(c, west, 24) || NearColour(c, east, 24); });
+  if (!map) return -1;
   const auto lightness = [](const QColor& c) { return c.red() + c.green() + c.blue(); };
   const int lightest = std::max(lightness(west), lightness(east));
   int seams = 0;
-  for (int y = top + 2; y <= bottom - 2; ++y)
-    for (int x = left + 2; x <= right - 2; ++x)
+  for (int y = map->top() + 2; y <= map->bottom() - 2; ++y)
+    for (int x = map->left() + 2; x <= map->right() - 2; ++x)
       if (lightness(page.pixelColor(x, y)) > lightest + 12) ++seams;
   return seams;
 }
