@@ -56,7 +56,9 @@ QString Qt8(const std::string& text) {
 // the selection changes under clicks and keys wherever they are given (the scene, the tree).
 class TCommandNeedsWatch : public QObject {
  public:
-  explicit TCommandNeedsWatch(TMainForm& form) : QObject(&form), form_(form) { qApp->installEventFilter(this); }
+  explicit TCommandNeedsWatch(TMainForm& form) : QObject(&form), form_(form) {
+    qApp->installEventFilter(this);
+  }
 
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();

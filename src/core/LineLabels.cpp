@@ -89,11 +89,12 @@ TLineLabelPlacer::TLineLabelPlacer(std::optional<std::array<TXYZ, 2>> frame) : f
 
 bool TLineLabelPlacer::Free(const TLabelBox& box) const {
   if (frame_ && !WithinFrame(box, *frame_)) return false;
-  return std::none_of(boxes_.begin(), boxes_.end(), [&](const TLabelBox& other) { return LabelBoxesOverlap(box, other); });
+  return std::none_of(boxes_.begin(), boxes_.end(),
+                      [&](const TLabelBox& other) { return LabelBoxesOverlap(box, other); });
 }
 
-std::optional<TLineLabel> TLineLabelPlacer::Place(const TAXYZ& line, std::size_t preferred, const TLabelExtent& extent,
-                                                  double gap) {
+std::optional<TLineLabel> TLineLabelPlacer::Place(const TAXYZ& line, std::size_t preferred,
+                                                  const TLabelExtent& extent, double gap) {
   if (line.size() < 2) return std::nullopt;
   const std::size_t segments = line.size() - 1;
   for (const std::size_t place : CandidatePlaces(segments, preferred)) {
@@ -105,7 +106,8 @@ std::optional<TLineLabel> TLineLabelPlacer::Place(const TAXYZ& line, std::size_t
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     if (dx == 0 && dy == 0) continue;
-    const TXYZ p = place % 2 == 1 ? MakeXYZ((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2) : line[place / 2];
+    const TXYZ p =
+        place % 2 == 1 ? MakeXYZ((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2) : line[place / 2];
     TLineLabel label;
     label.angle = UprightAngle(std::atan2(dy, dx) * kRadToDeg);
     const double c = std::cos(label.angle * kDegToRad);

@@ -57,7 +57,8 @@ class TLineLabelPlacer {
   // along the line, half a segment at a time (over the middle of a segment, then over its end),
   // after the point, then before it, ever farther. None, with nothing set, when no place along
   // the line leaves room (or the line has no length).
-  std::optional<TLineLabel> Place(const TAXYZ& line, std::size_t preferred, const TLabelExtent& extent, double gap);
+  std::optional<TLineLabel> Place(const TAXYZ& line, std::size_t preferred, const TLabelExtent& extent,
+                                  double gap);
 
   const std::vector<TLabelBox>& Boxes() const { return boxes_; }
 

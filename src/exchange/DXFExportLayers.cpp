@@ -144,7 +144,8 @@ TLineLabelPlacer LabelPlacerOf(const TDXFObject& drawing) {
   if (box[0].x < box[1].x && box[0].y < box[1].y) frame = box;
   TLineLabelPlacer placer(frame);
   for (const TLayer& layer : drawing.Layers)
-    for (const TTextLabel& t : layer.TextLabels) placer.Occupy(TextBox(t.p, t.Angle, TextExtent(t.Text, t.DefHeight)));
+    for (const TTextLabel& t : layer.TextLabels)
+      placer.Occupy(TextBox(t.p, t.Angle, TextExtent(t.Text, t.DefHeight)));
   return placer;
 }
 
@@ -218,7 +219,8 @@ void TDXFObject::MakeDeloneLayer(TDelone* dl, bool OneValOneLayer) {
         const std::string text = IsolineLabel(level.val);
         if (!HorizontalField(*dl)) {
           layer.TextLabels.push_back(SectionLabel(*dl, s.XY, text, color));
-        } else if (const auto set = placer.Place(s.XY, s.XY.size() / 2, TextExtent(text, height), kLabelGap * height)) {
+        } else if (const auto set =
+                       placer.Place(s.XY, s.XY.size() / 2, TextExtent(text, height), kLabelGap * height)) {
           const TXYZ origin = PointAlongDirection(set->origin, dl->Normal, kIsolineLabelLift);
           layer.TextLabels.push_back(Label(origin, text, color, height, set->angle));
         }

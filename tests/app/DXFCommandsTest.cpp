@@ -195,19 +195,17 @@ TEST(DXFCommands, AnUnreadableOrEmptyDrawingIsToldAndChangesNothing) {
   };
   const std::string comma =
       dxftest::EntitiesDxf({{0, "LINE"}, {8, "A"}, {10, "1,5"}, {20, "0"}, {11, "2"}, {21, "0"}});
-  const std::string inverted = dxftest::DxfOf({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "1e+20"},
-                                               {20, "1e+20"}, {30, "1e+20"}, {9, "$EXTMAX"}, {10, "-1e+20"},
-                                               {20, "-1e+20"}, {30, "-1e+20"}, {0, "ENDSEC"}, {0, "SECTION"},
-                                               {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"},
-                                               {2, "0"}, {62, "7"}, {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"},
-                                               {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}});
+  const std::string inverted = dxftest::DxfOf(
+      {{0, "SECTION"}, {2, "HEADER"},  {9, "$EXTMIN"}, {10, "1e+20"},   {20, "1e+20"}, {30, "1e+20"},
+       {9, "$EXTMAX"}, {10, "-1e+20"}, {20, "-1e+20"}, {30, "-1e+20"},  {0, "ENDSEC"}, {0, "SECTION"},
+       {2, "TABLES"},  {0, "TABLE"},   {2, "LAYER"},   {0, "LAYER"},    {2, "0"},      {62, "7"},
+       {0, "ENDTAB"},  {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}});
   const std::string bare = dxftest::EntitiesDxf({});
-  for (const Case& c : {Case{"a decimal comma", comma, "Ошибка в файле DXF, строка "},
-                        Case{"binary", "AutoCAD Binary DXF\r\n\x1a", kDXFBinaryNotSupported},
-                        Case{"missing", "", kDXFCannotOpen},
-                        Case{"empty with inverted extents", inverted, "a.dxf"},
-                        Case{"empty without a header", bare, "a.dxf"},
-                        Case{"empty as ezdxf writes it", "ezdxf", "a.dxf"}}) {
+  for (const Case& c :
+       {Case{"a decimal comma", comma, "Ошибка в файле DXF, строка "},
+        Case{"binary", "AutoCAD Binary DXF\r\n\x1a", kDXFBinaryNotSupported},
+        Case{"missing", "", kDXFCannotOpen}, Case{"empty with inverted extents", inverted, "a.dxf"},
+        Case{"empty without a header", bare, "a.dxf"}, Case{"empty as ezdxf writes it", "ezdxf", "a.dxf"}}) {
     SCOPED_TRACE(c.what);
     DrawingWorld f;
     f.world.Saved = true;

@@ -211,7 +211,8 @@ TEST_F(MainFormGuide, TheReportOfAllPointsIsOfferedOnlyWithASourceSelected) {
            report->toolTip().toStdString().find(kAllMicrofsReportNeed) != std::string::npos;
   };
   EXPECT_TRUE(testsupport::WaitUntil(withheld)) << report->toolTip().toStdString();
-  EXPECT_EQ(report->toolTip().toStdString(), std::string("Отчёт по всем расчётным точкам. ") + kAllMicrofsReportNeed);
+  EXPECT_EQ(report->toolTip().toStdString(),
+            std::string("Отчёт по всем расчётным точкам. ") + kAllMicrofsReportNeed);
 
   inspectortest::ClickGuideNode(*guide, "Трансформаторная подстанция");
   ASSERT_NE(dynamic_cast<TSoundObj*>(form->ActiveWorld->LastSelected), nullptr);

@@ -16,9 +16,9 @@ TEST(UprightAngle, FoldsEveryDirectionIntoTheHalfTurnThatReadsFromLeftToRight) {
     double direction;
     double upright;
   };
-  const Case cases[] = {{0, 0},       {45, 45},     {90, 90},    {90.5, -89.5}, {135, -45}, {180, 0},
-                        {225, 45},    {269.5, 89.5}, {270, 90},  {270.5, -89.5}, {359, -1}, {-90, 90},
-                        {-90.5, 89.5}, {-180, 0},   {720, 0},    {-45, -45}};
+  const Case cases[] = {{0, 0},        {45, 45},      {90, 90},  {90.5, -89.5},  {135, -45}, {180, 0},
+                        {225, 45},     {269.5, 89.5}, {270, 90}, {270.5, -89.5}, {359, -1},  {-90, 90},
+                        {-90.5, 89.5}, {-180, 0},     {720, 0},  {-45, -45}};
   for (const Case& c : cases) EXPECT_NEAR(UprightAngle(c.direction), c.upright, 1e-9) << c.direction;
 }
 
@@ -31,7 +31,7 @@ TEST(LabelBoxes, OverlapOnlyWhenTheyShareMoreThanAnEdge) {
     bool overlap;
   };
   const Case cases[] = {
-      {MakeXYZ(1, 0.5, 0), 0, true},   {MakeXYZ(2, 0, 0), 0, false},   {MakeXYZ(0, 1, 0), 0, false},
+      {MakeXYZ(1, 0.5, 0), 0, true},   {MakeXYZ(2, 0, 0), 0, false},    {MakeXYZ(0, 1, 0), 0, false},
       {MakeXYZ(3, -1, 0), 45, false},  {MakeXYZ(1.5, -1, 0), 45, true}, {MakeXYZ(2.5, 1.2, 0), 45, false},
       {MakeXYZ(1, -0.5, 0), 90, true},
   };

@@ -251,7 +251,8 @@ void ExpectEveryRowNamesItsSource(const OpenpyxlSheet& protocol) {
     const std::string where = Where(protocol.title, at.first, at.second) + ": " + cell.text;
     EXPECT_EQ(cell.text.find("источника  "), std::string::npos) << where;
     EXPECT_FALSE(std::regex_match(cell.text, sizeOfNothing)) << where;
-    if (cell.text.find("от источника") != std::string::npos && cell.text.find("в расчётной точке") != std::string::npos) {
+    if (cell.text.find("от источника") != std::string::npos &&
+        cell.text.find("в расчётной точке") != std::string::npos) {
       EXPECT_TRUE(std::regex_search(cell.text, named)) << where;
       ++rows;
     }

@@ -257,8 +257,10 @@ TEST_F(DistrictSample, TheFieldIsCalculatedLouderByTheRoadThanBehindTheHouses) {
   int inside = 0;
   double lowest = 1e9;
   for (const TNode* node : field->NodesList) {
-    if (node->Val == 0) ++inside;
-    else lowest = std::min(lowest, node->Val);
+    if (node->Val == 0)
+      ++inside;
+    else
+      lowest = std::min(lowest, node->Val);
   }
   EXPECT_GT(inside, 0) << "nodes inside the houses";
   EXPECT_GT(field->MinVal, 0);

@@ -269,7 +269,8 @@ TEST(DXFExportLayers, CrowdedIsolineLabelsMoveAlongTheirLinesOrAreLeftOut) {
   for (std::size_t j = 0; j < labels.size(); ++j)
     for (std::size_t k = 0; k < j; ++k)
       if (std::abs(labels[j].p.y - labels[k].p.y) < 1.35) {
-        EXPECT_GE(std::abs(labels[j].p.x - labels[k].p.x), 1.8) << labels[j].Text << " and " << labels[k].Text;
+        EXPECT_GE(std::abs(labels[j].p.x - labels[k].p.x), 1.8)
+            << labels[j].Text << " and " << labels[k].Text;
         ++apart;
       }
   EXPECT_GE(apart, 5) << "the lines are crowded";
@@ -277,9 +278,10 @@ TEST(DXFExportLayers, CrowdedIsolineLabelsMoveAlongTheirLinesOrAreLeftOut) {
   // A piece of eleven points ending at the box's right edge, its points crowded at the end: the
   // label over its middle point would cross the edge and stands farther in.
   const std::unique_ptr<TDelone> edge = horizontalField(4);
-  addLevel(*edge, 90, {MakeXYZ(60, 30, 0), MakeXYZ(76, 30, 0), MakeXYZ(77, 30, 0), MakeXYZ(78, 30, 0),
-                       MakeXYZ(78.5, 30, 0), MakeXYZ(79, 30, 0), MakeXYZ(79.2, 30, 0), MakeXYZ(79.4, 30, 0),
-                       MakeXYZ(79.6, 30, 0), MakeXYZ(79.8, 30, 0), MakeXYZ(80, 30, 0)});
+  addLevel(*edge, 90,
+           {MakeXYZ(60, 30, 0), MakeXYZ(76, 30, 0), MakeXYZ(77, 30, 0), MakeXYZ(78, 30, 0),
+            MakeXYZ(78.5, 30, 0), MakeXYZ(79, 30, 0), MakeXYZ(79.2, 30, 0), MakeXYZ(79.4, 30, 0),
+            MakeXYZ(79.6, 30, 0), MakeXYZ(79.8, 30, 0), MakeXYZ(80, 30, 0)});
   // And one running down the left edge: read upwards, standing left of its line, outside the box.
   TAXYZ down;
   for (int y = 50; y >= 40; --y) down.push_back(MakeXYZ(0.5, y, 0));

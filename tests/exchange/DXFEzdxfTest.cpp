@@ -424,9 +424,9 @@ TEST_F(DXFWithEzdxf, TheSampleMapsIsolineLabelsReadUprightApartAndWithinTheFrame
         EXPECT_LE(corner.y, frame[1][1]);
       }
       for (std::size_t j = 0; j < k; ++j)
-        EXPECT_FALSE(testsupport::ConvexOverlapInPlan(box, PlanBoxOf(*labels[j]))) << "overlaps label " << labels[j]->text << " at "
-                                                               << labels[j]->points[0][0] << ", "
-                                                               << labels[j]->points[0][1];
+        EXPECT_FALSE(testsupport::ConvexOverlapInPlan(box, PlanBoxOf(*labels[j])))
+            << "overlaps label " << labels[j]->text << " at " << labels[j]->points[0][0] << ", "
+            << labels[j]->points[0][1];
     }
   }
 }

@@ -293,8 +293,8 @@ void WriteNearFieldRow(TExcelReport& report, const TRoomSourceTerms& terms, doub
   // A source whose dimensions are not given has no size: «—», never a size of 0 m.
   const std::string size = terms.piece.Gabarit > 0 ? FormatFloat("0.00", terms.piece.Gabarit) : kNoLevelText;
   report
-      .ParamRow("Коэффициент влияния ближнего поля c", "r/lмакс. = " + FormatFloat("0.00", terms.r) + "/" + size,
-                citation)
+      .ParamRow("Коэффициент влияния ближнего поля c",
+                "r/lмакс. = " + FormatFloat("0.00", terms.r) + "/" + size, citation)
       .Symbol(1, 35)
       .Subscript(3, 4, 4)
       .SingleValue(FormatFloat("0.0", coefficient));

@@ -60,7 +60,8 @@ TSnipLevel EvaluateSnipLevel(const TSoundObj& snd, const TXYZ& src, const TMicro
 // ---- Protocol rows ----
 
 // The level rows, each naming the source (or piece) it is about.
-void WriteLevelRows(TExcelReport& report, const std::string& source, const TMicrofObj& Mic, const TSnipLevel& e) {
+void WriteLevelRows(TExcelReport& report, const std::string& source, const TMicrofObj& Mic,
+                    const TSnipLevel& e) {
   const TRoomPeriods periods = RoomPeriodsOf(Mic);
   const std::string at = "Уровни звукового давления от источника " + source + " в расчётной точке ";
   if (periods.day)

@@ -152,8 +152,9 @@ void RegisterNoiseCalculationCommands(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("CreateMicrofsFromGrid", WhenWorldIdle(CreateMicrofsFromGrid));
   // The summaries only read the model.
   catalogue.AddHandler("AllMicrofsReport", WhenWorldOpen(AllMicrofsReport));
-  catalogue.AddNeed("AllMicrofsReport",
-                    {[](ICommandContext& context) { return SelectedSource(context) != nullptr; }, kAllMicrofsReportNeed});
+  catalogue.AddNeed(
+      "AllMicrofsReport",
+      {[](ICommandContext& context) { return SelectedSource(context) != nullptr; }, kAllMicrofsReportNeed});
   catalogue.AddHandler(kSoundsReportButton, WhenWorldOpen(SoundsReportToExcel));
   catalogue.AddHandler(kDistancesTableButton, WhenWorldOpen(DistancesTableToExcel));
 }

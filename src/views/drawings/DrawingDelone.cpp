@@ -110,7 +110,8 @@ void TDrawingDelone::DrawColorTriangs() {
   drawing::TCanvasPen edge;
   edge.Width = static_cast<float>(std::max(1.0, kBandOverlapMM * plot.CurDPmm));
   for (const TColor colour : colours) {
-    const drawing::TCanvasBrush brush = drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(colour, alpha));
+    const drawing::TCanvasBrush brush =
+        drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(colour, alpha));
     edge.Color = TGDIPPlot::ColorToColor(colour, alpha);
     plot.graphics->FillPolygons(brush, bands[colour], alpha == 255 ? &edge : nullptr);
   }
@@ -154,8 +155,8 @@ void TDrawingDelone::DrawLabels() {
     line.reserve(label.line.size());
     for (const TXYZ& p : label.line) line.push_back(up(plot.WorldToPageF(p)));
     const TGPSizeF size = plot.graphics->MeasureString(label.txt, font);
-    const auto set = placer.Place(line, label.point, TLabelExtent{size.Width, size.Height, 0},
-                                  kLabelGapMM * plot.CurDPmm);
+    const auto set =
+        placer.Place(line, label.point, TLabelExtent{size.Width, size.Height, 0}, kLabelGapMM * plot.CurDPmm);
     if (!set) continue;
     // The text's top-left corner, back on the page.
     const TXYZ topLeft = set->box[3];

@@ -346,7 +346,8 @@ TEST_F(RoomLevelSnip, LinePieceBlock) {
   EXPECT_EQ(captions[4], "Приведённые уровни звуковой мощности максимального звука источника ночью, Lwx, дБ");
   EXPECT_EQ(BandTexts(sheet, 5), std::vector<std::string>(kOktavCount, "95.0"));
   EXPECT_EQ(sheet.Text(9, 3), "r/lмакс. = 2.00/10.00");
-  EXPECT_EQ(captions.back(), "Уровни звукового давления от источника Станок_экв(2) в расчётной точке ночью, дБ")
+  EXPECT_EQ(captions.back(),
+            "Уровни звукового давления от источника Станок_экв(2) в расчётной точке ночью, дБ")
       << "the rows name the piece they are about";
 }
 

@@ -9,8 +9,8 @@
 
 #include "core/DeloneTestSupport.h"
 #include "core/Transforms.h"
-#include "support/PolygonMatchers.h"
 #include "platform/ShellServices.h"
+#include "support/PolygonMatchers.h"
 #include "views/drawings/DrawingUnderlays.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/RecordedSheet.h"
@@ -126,12 +126,13 @@ TEST(FieldDrawingDraw, LayersByTheirSwitchesAndDraft) {
 // The page box of a label as the recording canvas measured and drew it: from its text's
 // top-left corner, along the text and down its height, through the transform it was drawn with.
 TAXYZ LabelBoxOnPage(const drawing::TRecordedCall& call) {
-  const float width = static_cast<float>(call.Text.size()) * drawing::RecordingCanvas::kCharAdvance * call.Font.Size;
+  const float width =
+      static_cast<float>(call.Text.size()) * drawing::RecordingCanvas::kCharAdvance * call.Font.Size;
   const float height = drawing::RecordingCanvas::kLineSpacing * call.Font.Size;
   const TGPPointF o = call.Points.at(0);
   TAXYZ box;
-  for (const TGPPointF corner : {TGPPointF{o.X, o.Y}, TGPPointF{o.X + width, o.Y}, TGPPointF{o.X + width, o.Y + height},
-                                 TGPPointF{o.X, o.Y + height}}) {
+  for (const TGPPointF corner : {TGPPointF{o.X, o.Y}, TGPPointF{o.X + width, o.Y},
+                                 TGPPointF{o.X + width, o.Y + height}, TGPPointF{o.X, o.Y + height}}) {
     const TGPPointF p = call.Transform.Map(corner);
     box.push_back(TXYZ{p.X, p.Y, 0});
   }
@@ -148,7 +149,8 @@ TEST(FieldDrawingDraw, LabelsStandUprightApartAndWithinTheFrame) {
   auto& drawing = MakeDrawingItem<TDrawingDelone>(*plot, nullptr);
   for (int k = 0; k < 8; ++k) {
     TAXYZ points;
-    for (int x = 0; x <= 100; x += 5) points.push_back(TXYZ{static_cast<double>(k % 2 == 0 ? x : 100 - x), 20 + 0.5 * k, 0});
+    for (int x = 0; x <= 100; x += 5)
+      points.push_back(TXYZ{static_cast<double>(k % 2 == 0 ? x : 100 - x), 20 + 0.5 * k, 0});
     drawing.DeloneRec.Isolines.push_back(Level(40 + 5 * k, {Piece(points)}));
   }
   // Running down beside the right edge of the frame, and along its top edge.

@@ -24,7 +24,8 @@ const char* CallName(TCanvasCall kind) {
     case TCanvasCall::DrawLines: return "DrawLines";
     case TCanvasCall::FillPolygon: return "FillPolygon";
     case TCanvasCall::DrawPolygon: return "DrawPolygon";
-    case TCanvasCall::FillPolygons: return "FillPolygons";
+    case TCanvasCall::FillPolygons:
+      return "FillPolygons";
     case TCanvasCall::DrawArc: return "DrawArc";
     case TCanvasCall::FillEllipse: return "FillEllipse";
     case TCanvasCall::DrawEllipse: return "DrawEllipse";
@@ -206,7 +207,8 @@ void RecordingCanvas::FillPolygon(const TCanvasBrush& brush, const std::vector<T
   call.Points = ToFloat(points);
 }
 
-void RecordingCanvas::FillPolygons(const TCanvasBrush& brush, const std::vector<std::vector<TGPPoint>>& polygons,
+void RecordingCanvas::FillPolygons(const TCanvasBrush& brush,
+                                   const std::vector<std::vector<TGPPoint>>& polygons,
                                    const TCanvasPen* outline) {
   TRecordedCall& call = Record(TCanvasCall::FillPolygons);
   call.Brush = brush;

@@ -22,6 +22,7 @@
 #include "daylight/ui/GapRayWindows.h"
 #include "daylight/ui/Plot.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/Patience.h"
 #include "support/TestPaths.h"
 #include "views/drawings/DrawingDelone.h"
 #include "views/drawings/DrawingSets.h"
@@ -33,7 +34,6 @@
 #include "views/drawings/print2d/Print2D.h"
 #include "views/drawings/print2d/Print2DFixtures.h"
 #include "world/selection/WorldSelection.h"
-#include "support/Patience.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ TPdfInfo ReadPdfInfo(const std::filesystem::path& file) {
 // The first page drawn by pdftoppm, anti-aliased as a viewer draws it, at the printer's
 // resolution or another.
 QImage FirstPage(const std::filesystem::path& file, int dpi = kPrinterDpi) {
-  const std::filesystem::path stem = file.parent_path() / (file.stem().string() + "_page" + std::to_string(dpi));
+  const std::filesystem::path stem =
+      file.parent_path() / (file.stem().string() + "_page" + std::to_string(dpi));
   QProcess pdftoppm;
   pdftoppm.start("pdftoppm", {"-png", "-singlefile", "-f", "1", "-l", "1", "-r", QString::number(dpi),
                               QString::fromStdString(file.string()), QString::fromStdString(stem.string())});
@@ -278,7 +279,8 @@ constexpr TColor kWestBand = 0x3080C0;
 constexpr TColor kEastBand = 0xC06030;
 
 QColor Shown(TColor c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
 }
 
 bool NearColour(const QColor& a, const QColor& b, int tolerance) {

@@ -50,7 +50,8 @@ TEST(RecordingCanvas, ReplaysOntoAnotherCanvasAsDrawnThere) {
   outline.Color = MakeArgb(255, 0, 0, 255);
   outline.Width = 2;
   picture.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 0, 255)), cells, &outline);
-  picture.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 255, 0)), {{{12, 12}, {18, 12}, {18, 18}}}, nullptr);
+  picture.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 255, 0)), {{{12, 12}, {18, 12}, {18, 18}}},
+                       nullptr);
   RecordingCanvas copy;
   picture.Replay(copy);
   ASSERT_EQ(copy.Calls().size(), picture.Calls().size());
@@ -66,7 +67,8 @@ TEST(RecordingCanvas, ReplaysOntoAnotherCanvasAsDrawnThere) {
     canvas.FillRectangle(TCanvasBrush::SolidBrush(MakeArgb(255, 255, 0, 0)), TGPRect{0, 0, 30, 30});
     canvas.DrawLine(drawing::TCanvasPen{}, TGPPoint{0, 25}, TGPPoint{30, 25});
     canvas.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 0, 255)), cells, &outline);
-    canvas.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 255, 0)), {{{12, 12}, {18, 12}, {18, 18}}}, nullptr);
+    canvas.FillPolygons(TCanvasBrush::SolidBrush(MakeArgb(255, 0, 255, 0)), {{{12, 12}, {18, 12}, {18, 18}}},
+                        nullptr);
   }
   {
     drawing::QtCanvas canvas(&replayed);
