@@ -45,7 +45,7 @@ endif()
 set(desk_services
   "^platform::(ShowMessage|AskYes|InputQuery|ChooseFieldBuildOption|AskFileName|ProcessMessages|ReportViewDialogFailure)\\("
   "^platform::(UI|MainWindow|ViewServices)\\(\\)$"
-  "^platform::(ScopedBusyCursor|ScopedWaitNotice)::")
+  "^platform::(ScopedBusyCursor|ScopedWaitNotice|LongWork)::")
 
 # The model's objects, the platform's and any window folder's aside.
 hg_listed_objects("${OBJECT_ROOT}" "${OBJECT_LIST}" listed_objects)

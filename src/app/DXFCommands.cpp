@@ -43,7 +43,7 @@ void WidenWorldToDrawing(TWorld& world, const TDXFObject& drawing) {
 TDXFDrawing ReadShownDrawing(const std::string& fileName, const std::string& unreadablePrefix) {
   TDXFDrawing drawing;
   try {
-    platform::PersonFeedback feedback;
+    platform::PersonFeedback feedback("Чтение чертежа");
     drawing = ReadDrawingFile(fileName, feedback);
   } catch (const EDXFReadError& error) {
     platform::ShowMessage(unreadablePrefix + error.what());

@@ -25,8 +25,12 @@ void FileOpenTINAccept(TWorld* world, const std::string& fileName) {
     return;
   }
   // Faces of the text meshes are listed counter-clockwise, in metres.
-  platform::PersonFeedback person;
-  TellEditOutcome(world->Relief->AddTIN(fileName, true, 1, person));
+  TEditOutcome outcome;
+  {
+    platform::PersonFeedback person("Загрузка рельефа");
+    outcome = world->Relief->AddTIN(fileName, true, 1, person);
+  }
+  TellEditOutcome(outcome);
   world->ReDrawMirrors();
 }
 

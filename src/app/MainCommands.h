@@ -110,8 +110,6 @@ class TMainCommands {
   struct TBinding {
     std::string name;
     THandler handler;
-    // Runs while a calculation is under way (it changes nothing of the model).
-    bool whileCalculating = false;
   };
   // Every command with a handler here, by action or button name.
   static const std::vector<TBinding>& Bindings();
@@ -120,10 +118,8 @@ class TMainCommands {
   // The commands the main window handles itself (files, recent files, windows of their own); the
   // subsystems' commands are in the program's catalogue.
   static const std::vector<std::string>& WindowActions();
-  // Runs the named command; false when there is none of that name or a calculation runs.
+  // Runs the named command; false when there is none of that name.
   bool Execute(const std::string& name, const TCommandSender& sender = {});
-  // The model is being calculated: commands that change it do nothing.
-  bool CalculationRunning() const;
 
   // ---- Modes and placements (the rooms' are registered by their folder) ----
   void SetPointer(const TCommandSender&);

@@ -42,8 +42,9 @@ void TMainCommands::AddBodyesToRelief(const TCommandSender&) { World()->AddBodye
 
 void TMainCommands::CheckTopology(const TCommandSender&) {
   TWorld* world = World();
-  platform::PersonFeedback person;
-  if (world->Params.CheckTopology) world->MakeTopology(person);
+  if (!world->Params.CheckTopology) return;
+  platform::PersonFeedback person(kTopologyWork);
+  world->MakeTopology(person);
 }
 
 void TMainCommands::SimplifyVerts(const TCommandSender&) {

@@ -12,6 +12,7 @@
 #include "app/main.h"
 #include "core/Delone.h"
 #include "platform/IniFile.h"
+#include "platform/LongWork.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "project/ReplaceHazards.h"
@@ -45,6 +46,14 @@ bool TMainForm::FileSaveAsExecute() {
   return ActiveWorld != nullptr && SaveWorldAs(*ActiveWorld);
 }
 
+namespace {
+
+std::string SavingWork(const TWorld& world) {
+  return "Сохранение проекта «" + world.Name + "»";
+}
+
+}  // namespace
+
 bool TMainForm::SaveWorld(TWorld& world) {
   if (!WritesToProjectFile(world)) return SaveWorldAs(world);
   // The person is asked first when the file may not be replaced silently; the save then expects
@@ -58,7 +67,7 @@ bool TMainForm::SaveWorld(TWorld& world) {
     case TReplaceChoice::Replace:
       break;
   }
-  TBusyScope busy(*this);
+  const platform::LongWork work(SavingWork(world));
   platform::ScopedBusyCursor cursor;
   if (!SaveWorldFile(world, world.FileName, true, hazards.standing)) return false;
   autoSaver_.Succeeded(&world);
@@ -73,7 +82,7 @@ bool TMainForm::SaveWorldAs(TWorld& world) {
   // The project's own file chosen again is saved as by "Сохранить", with its questions.
   if (IsSameFile(name, world.FileName) && WritesToProjectFile(world)) return SaveWorld(world);
   {
-    TBusyScope busy(*this);
+    const platform::LongWork work(SavingWork(world));
     platform::ScopedBusyCursor cursor;
     if (!SaveWorldFile(world, name, true)) return false;
   }
@@ -89,12 +98,15 @@ bool TMainForm::SaveWorldAs(TWorld& world) {
 }
 
 void TMainForm::OnAutoSave(IAutoSaveTimer* timer) {
-  // A tick during an opening, a save or a calculation waits for the next one.
-  if (Busy()) return;
-  const int index = WorldsList.IndexOfTimer(timer);
-  if (index < 0) return;
-  TBusyScope busy(*this);
-  autoSaver_.Save(*WorldsList.World(index));
+  // A tick during an opening, a save or a calculation saves once the work has ended: the file
+  // never holds a world half calculated. The timer stands for its world until the world closes.
+  platform::WhenNoLongWork([this, timer] {
+    const int index = WorldsList.IndexOfTimer(timer);
+    if (index < 0) return;
+    TWorld& world = *WorldsList.World(index);
+    const platform::LongWork work("Автосохранение проекта «" + world.Name + "»");
+    autoSaver_.Save(world);
+  });
 }
 
 void TMainForm::ShowAutoSaveParams() {
@@ -113,7 +125,7 @@ void TMainForm::SaveDeloneExecute() {
   if (ActiveWorld == nullptr || ActiveWorld->ActiveDelone == nullptr) return;
   const std::optional<std::string> name = platform::AskFileName(FieldFileQuestion(platform::FileNameQuestion::Kind::Save));
   if (!name) return;
-  TBusyScope busy(*this);
+  const platform::LongWork work("Сохранение расчётной карты");
   platform::ScopedBusyCursor cursor;
   SaveFieldFile(*ActiveWorld->ActiveDelone, *ActiveWorld, AbsoluteCleanPath(*name));
 }
@@ -122,9 +134,13 @@ void TMainForm::LoadDeloneExecute() {
   if (ActiveWorld == nullptr) return;
   const std::optional<std::string> name = platform::AskFileName(FieldFileQuestion(platform::FileNameQuestion::Kind::Open));
   if (!name) return;
-  TBusyScope busy(*this);
-  platform::ScopedBusyCursor cursor;
-  if (LoadFieldFile(*ActiveWorld, *name) != nullptr) platform::MainWindow().RefreshObjectTree();
+  TDelone* field = nullptr;
+  {
+    const platform::LongWork work("Чтение расчётной карты");
+    platform::ScopedBusyCursor cursor;
+    field = LoadFieldFile(*ActiveWorld, *name);
+  }
+  if (field != nullptr) platform::MainWindow().RefreshObjectTree();
 }
 
 void TMainForm::ResaveThisDelone(TDelone* field) {

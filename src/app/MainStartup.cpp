@@ -84,7 +84,6 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
 
 bool TMainForm::FormClose() {
   if (closingProgram_) return true;
-  if (Busy()) return false;
   if (!WorldsList.Empty() && platform::UI().AskYesNo(kQuitQuestion) != platform::Answer::Yes) return false;
   if (!CloseAllProjects(true)) return false;
   closingProgram_ = true;

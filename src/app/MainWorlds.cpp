@@ -42,14 +42,6 @@ void BringToFront(QWidget* view) {
 
 }  // namespace
 
-bool TMainForm::Busy() const {
-  if (busy_ > 0) return true;
-  for (TWorld* world : WorldsList.Worlds()) {
-    if (world->SoundCommander && world->SoundCommander->CalculationRunning()) return true;
-  }
-  return false;
-}
-
 IAutoSaveTimer* TMainForm::TimerOf(const TWorld* world) const {
   return WorldsList.Timer(WorldsList.IndexOf(world));
 }
@@ -79,12 +71,13 @@ int TMainForm::JoinWorld(std::unique_ptr<TWorld> world) {
 }
 
 bool TMainForm::OpenWorld(const std::string& worldFileName) {
-  TBusyScope busy(*this);
+  const std::string name = AbsoluteCleanPath(worldFileName);
+  // The whole opening is one work, its questions included: nothing else starts meanwhile.
+  platform::PersonFeedback feedback("Открытие проекта «" + BareFileName(name) + "»");
   // Whatever the outcome, new bodies take the default records of the active world again.
   const std::unique_ptr<void, std::function<void(void*)>> restoreDefaults(this, [this](void*) {
     if (ActiveWorld != nullptr) ActiveWorld->MakeDefaultsCurrent();
   });
-  const std::string name = AbsoluteCleanPath(worldFileName);
   if (TWorld* open = WorldOpenFrom(name)) {
     ActivateWorld(*open);
     AddToRecentFiles(name);
@@ -131,7 +124,6 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     if (world.LastExtent.FocalLength != -1) commands_.FireBookmark(-1);
     return world;
   };
-  platform::PersonFeedback feedback;
   try {
     const TProjectOpening opening = OpenProject(name, steps, reading, feedback);
     if (opening.opened == nullptr) return false;
@@ -205,7 +197,6 @@ void TMainForm::UpdateSaveActions() {
 
 bool TMainForm::QueryCloseWorld(TWorld* world) {
   if (world == nullptr || !WorldsList.Contains(world)) return true;
-  if (Busy()) return false;
   // A calculated field not saved is asked for as the project is: the project's save writes it.
   if (world->Saved && !HasUnsavedFields(*world)) return true;
   switch (platform::UI().AskYesNoCancel(SaveChangesQuestion(world->Name, world->FileName))) {
@@ -258,7 +249,6 @@ void TMainForm::ReleaseWorldWindows() {
 }
 
 bool TMainForm::CloseAllProjects(bool ask) {
-  if (Busy()) return false;
   if (ask) {
     for (TWorld* world : WorldsList.Worlds()) {
       if (!QueryCloseWorld(world)) return false;

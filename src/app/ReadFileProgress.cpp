@@ -6,11 +6,15 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "views/kit/WindowKit.h"
+
 TReadFileProgressForm::TReadFileProgressForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("ReadFileProgressForm"));
   setWindowTitle(QStringLiteral("Чтение файла"));
-  setWindowModality(Qt::ApplicationModal);
+  // The shell's gate of long work holds the person's input while a project opens; the log may be
+  // read meanwhile.
+  windowkit::LetActDuringWork(this);
   setStyleSheet(QStringLiteral("QDialog { background: white; }"));
   auto* layout = new QVBoxLayout(this);
   Image1 = new QProgressBar(this);

@@ -30,6 +30,7 @@
 #include "app/AutoSaveParamsDlg.h"
 #include "app/ProductSite.h"
 #include "app/UpdateTransport.h"
+#include "app/WorkGate.h"
 #include "app/reporter.h"
 #include "factors/ui/MicRisk.h"
 #include "platform/NumberFormat.h"
@@ -322,9 +323,12 @@ void TMainForm::BuildMenus() {
 }
 
 void TMainForm::RunGuarded(const std::string& name, const std::function<void()>& handler) {
-  // The boundary of every command: a failure is written to the log and told, never lost.
+  // The boundary of every command: a failure is written to the log and told, never lost. A work
+  // the person stopped has nothing to tell but that it stopped.
   try {
     handler();
+  } catch (const platform::WorkStopped& stopped) {
+    reporter_->AppendLines({std::string("Команда ") + name + ": " + stopped.what()});
   } catch (const std::exception& error) {
     const std::string text = std::string("Ошибка выполнения команды ") + name + ":\n\r" + error.what();
     reporter_->AppendLines({text});
@@ -582,6 +586,7 @@ void TMainForm::BindRegisteredCommands() {
 }
 
 void TMainForm::InstallServices() {
+  workGate_ = std::make_unique<TWorkGate>(this);
   platform::InstallMainWindowServices(std::make_unique<TMainWindowServices>(*this));
   platform::InstallShellServices(std::make_unique<TMainShellServices>(*this));
   InstallSceneShell(this);
@@ -596,6 +601,7 @@ void TMainForm::UninstallServices() {
   platform::InstallViewServices(nullptr);
   if (SceneShell() == this) InstallSceneShell(nullptr);
   if (guide_ != nullptr && SceneGuide() == guide_) InstallSceneGuide(nullptr);
+  workGate_.reset();
   servicesInstalled_ = false;
 }
 

@@ -65,6 +65,7 @@ class TBodyGeometryForm;
 class TNewPlanCoordDlgForm;
 class TReporterForm;
 class TWorld;
+class TWorkGate;
 class TMirrorWnd;
 
 // The caption stem of the window with an active world, and with none after the last closed.
@@ -219,9 +220,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void FileOpenTINExecute();
   void ExportDeloneNodesToTXTExecute();
 
-  // True while an opening or a save is under way, or a calculation of an open world runs: an
-  // auto-save tick is skipped then and no world or the program may close.
-  bool Busy() const;
+  // The shell's gate of long work, installed with the services (null before and after).
+  TWorkGate* WorkGate() const { return workGate_.get(); }
 
   // The window's state, read by the tests and the services.
   TWorld* ActiveWorld = nullptr;
@@ -275,7 +275,6 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // ICommandHost, with what the commands registered by the subsystems ask (ICommandContext).
   TWorld* CommandWorld() const override { return ActiveWorld; }
   QWidget* CommandWindow() override { return this; }
-  bool CalculationRunning() const override { return commands_.CalculationRunning(); }
   QWidget* KeptWindow(const std::string& name) override { return windows_.Window(name, *this, this); }
   // The windows the registered commands keep, each made on first use.
   const TKeptWindows& Windows() const { return windows_; }
@@ -384,20 +383,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TChooserList chooser_;
   TKeptWindows windows_{ProgramCatalogue()};
   TAutoSaver autoSaver_;
-  int busy_ = 0;
+  std::unique_ptr<TWorkGate> workGate_;
   bool servicesInstalled_ = false;
   bool closingProgram_ = false;
-  friend class TBusyScope;
-};
-
-// Counts an opening or a save under way for its lifetime (TMainForm::Busy).
-class TBusyScope {
- public:
-  explicit TBusyScope(TMainForm& form) : form_(form) { ++form_.busy_; }
-  ~TBusyScope() { --form_.busy_; }
-  TBusyScope(const TBusyScope&) = delete;
-  TBusyScope& operator=(const TBusyScope&) = delete;
-
- private:
-  TMainForm& form_;
 };

@@ -7,11 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/LongWork.h"
+#include "views/kit/WindowKit.h"
+
 TProgressForm::TProgressForm(QWidget* parent, TProgressTiming::Clock clock)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), timing_(std::move(clock)) {
   setObjectName(QStringLiteral("ProgressForm"));
   setWindowTitle(QStringLiteral("Прогресс"));
-  setWindowModality(Qt::ApplicationModal);
+  windowkit::LetActDuringWork(this);
   auto* layout = new QVBoxLayout(this);
   NameLabel = new QLabel(this);
   NameLabel->setObjectName(QStringLiteral("NameLabel"));
@@ -33,7 +36,7 @@ TProgressForm::TProgressForm(QWidget* parent, TProgressTiming::Clock clock)
   layout->addWidget(TimeLabel);
   layout->addWidget(SpeedButton1);
   setMinimumWidth(420);
-  connect(SpeedButton1, &QPushButton::clicked, this, [this] { breakCalc_ = true; });
+  connect(SpeedButton1, &QPushButton::clicked, this, [this] { Stop(); });
 }
 
 void TProgressForm::Init(const std::string& caption, int min, int max) {
@@ -68,13 +71,26 @@ void TProgressForm::Close() {
   closingByProgram_ = false;
 }
 
+void TProgressForm::ShowForWork(const std::string& work) {
+  NameLabel->setText(QString::fromStdString(work));
+  ProgressBar1->setRange(0, 0);
+  PercentLabel->clear();
+  TimeLabel->clear();
+  Show();
+}
+
+void TProgressForm::Stop() {
+  breakCalc_ = true;
+  platform::AskRunningWorkToStop();
+}
+
 void TProgressForm::closeEvent(QCloseEvent* event) {
-  if (!closingByProgram_) breakCalc_ = true;
+  if (!closingByProgram_) Stop();
   QDialog::closeEvent(event);
 }
 
 void TProgressForm::reject() {
   // Escape and the close box stop the run as the button does.
-  breakCalc_ = true;
+  Stop();
   QDialog::reject();
 }

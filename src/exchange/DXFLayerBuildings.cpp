@@ -98,7 +98,6 @@ std::string AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX,
         }
       }
       progress.SetPGVal(static_cast<int>(i));
-      feedback.PumpEvents();
       if (progress.BreakCalc()) {
         told = kDXFBuildingsStopped;
         break;

@@ -393,7 +393,6 @@ void ProcessRecords(TWorld& target, const TGISLayer& layer, const std::vector<TG
     }
     ++result.Processed;
     progress.SetPGVal(result.Processed);
-    feedback.PumpEvents();
     if (progress.BreakCalc()) break;
   }
 }

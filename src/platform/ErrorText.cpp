@@ -1,5 +1,7 @@
 #include "platform/ErrorText.h"
 
+#include "platform/LongWork.h"
+
 #include <exception>
 
 namespace platform {
@@ -16,6 +18,17 @@ std::string ErrorTextOf(const std::exception_ptr& error) {
     return e.what();
   } catch (...) {
     return "неизвестная ошибка";
+  }
+}
+
+bool IsWorkStopped(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const WorkStopped&) {
+    return true;
+  } catch (...) {
+    return false;
   }
 }
 

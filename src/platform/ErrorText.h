@@ -11,5 +11,8 @@ namespace platform {
 std::string CurrentErrorText();
 // The same for an error kept to be told later; empty for none.
 std::string ErrorTextOf(const std::exception_ptr& error);
+// Whether an error kept is the stop the person asked for (platform::WorkStopped), which ends a
+// work without being a failure of it.
+bool IsWorkStopped(const std::exception_ptr& error);
 
 }  // namespace platform

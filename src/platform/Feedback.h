@@ -1,16 +1,20 @@
 #pragma once
 // What a long operation of the model hands back while it runs, to the command that started it:
-// its progress and the stop the person asked for, the window events let run between its steps,
-// the busy cursor or wait notice of a step that shows no progress, the pause between the steps of
-// something shown step by step, and the messages it tells and the yes/no questions it asks. The
-// command hands one (a field's run, a point's or a group's calculation, a report that calculates
-// as it writes, an import, a relief's making, a project's reading), so that the operation itself
-// reaches no window and runs the same headless.
+// its progress and the stop the person asked for, the busy cursor or wait notice of a step that
+// shows no progress, the pause between the steps of something shown step by step, and the
+// messages it tells and the yes/no questions it asks. The command hands one (a field's run, a
+// point's or a group's calculation, a report that calculates as it writes, an import, a relief's
+// making, a project's reading), so that the operation itself reaches no window and runs the same
+// headless. The operation never lets window events run itself: the person's feedback lets the
+// windows answer when the operation reports its progress or asks whether to stop, through the
+// shell's gate of long work (platform/LongWork.h).
 //
-// Two kinds serve every caller:
-// - PersonFeedback: through the person's desk services installed at start-up (the progress
-//   window, the message boxes, the event loop), what the windows' commands hand; a test that
-//   installs a scripted person hands it too;
+// The kinds:
+// - PersonFeedback: a command's long work at the person's desk (a LongWork of the command's name
+//   for its lifetime), through the desk services installed at start-up (the progress window, the
+//   message boxes, the event loop); a test that installs a scripted person hands it too;
+// - DeskFeedback: the same desk services without a work of its own, for a test that hands the
+//   person's services to model code;
 // - HeadlessFeedback: nobody at the desk (tests, the tool drivers, the benchmarks): it keeps what
 //   it was told and asked, answers No, never stops unless told to, and lets no events run.
 // A run that also saves what it calculates extends the interface (IFieldRunFeedback of a field's
@@ -20,9 +24,11 @@
 // run do not call it; they keep their messages in their calculation's context.
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "platform/LongWork.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/UserInteraction.h"
 
@@ -42,13 +48,14 @@ class IFeedback {
   // The operation's progress run: caption, range, position, and the stop the person asked for
   // (BreakCalc), read after each step.
   virtual IProgress& Progress() = 0;
-  // Lets pending window events run between steps, so that the windows answer; nothing off the
-  // thread that shows the windows or inside a calculation task.
-  virtual void PumpEvents(PendingEvents which = PendingEvents::All) = 0;
+  // Whether the person asked the operation to stop, read between the steps of an operation that
+  // runs no progress of its own (a point's sources); the windows answer before it is read. An
+  // operation that stops ends its step by throwing WorkStopped. Never called from a task.
+  virtual bool StopAsked() = 0;
   // Shows the busy cursor or the wait notice until the matching EndWait; calls nest.
   virtual void BeginWait(WaitShown shown) = 0;
   virtual void EndWait(WaitShown shown) = 0;
-  // Pauses between two steps shown one after the other.
+  // Pauses between two steps shown one after the other, once the windows have shown the step.
   virtual void Pause(int milliseconds) = 0;
   // A message of the operation, told now.
   virtual void Tell(const std::string& message) = 0;
@@ -71,15 +78,37 @@ class ScopedWait {
   WaitShown shown_;
 };
 
-// The feedback of the person at the desk, through the services the program (or a test) installed:
-// the progress window, the event loop, the busy cursor and wait notice, the message boxes. A
-// message or question raised on a calculation task's thread goes to its task sink, as the
-// platform's own calls do.
-template <class Base = IFeedback>
-class PersonFeedbackOf : public Base {
+// The progress run of a work at the desk: the desk's progress window, whose stop is also the
+// stop of the work asked by the shell (a close of the work's window or of the program). Its own
+// stop flag counts only once this feedback has started a run: the window keeps the stop of the
+// last run until the next begins.
+class WorkProgress final : public IProgress {
  public:
-  IProgress& Progress() override { return UI().Progress(); }
-  void PumpEvents(PendingEvents which = PendingEvents::All) override { ProcessMessages(which); }
+  void Init(const std::string& caption, int min, int max) override {
+    started_ = true;
+    UI().Progress().Init(caption, min, max);
+  }
+  void SetPGVal(int pos) override { UI().Progress().SetPGVal(pos); }
+  bool BreakCalc() const override { return RunningWorkStopAsked() || (started_ && UI().Progress().BreakCalc()); }
+  void Show() override { UI().Progress().Show(); }
+  void Close() override { UI().Progress().Close(); }
+
+ private:
+  bool started_ = false;
+};
+
+// The person's desk, through the services the program (or a test) installed: the progress window,
+// the event loop, the busy cursor and wait notice, the message boxes. A message or question raised
+// on a calculation task's thread goes to its task sink, as the platform's own calls do.
+template <class Base = IFeedback>
+class DeskFeedbackOf : public Base {
+ public:
+  IProgress& Progress() override { return progress_; }
+  // The windows answer, the progress window's stop among them, which stops the running work.
+  bool StopAsked() override {
+    ProcessMessages();
+    return RunningWorkStopAsked();
+  }
   void BeginWait(WaitShown shown) override {
     if (shown == WaitShown::Notice) {
       notices_.push_back(std::make_unique<ScopedWaitNotice>());
@@ -98,26 +127,48 @@ class PersonFeedbackOf : public Base {
       UI().SetBusyCursor(false);
     }
   }
-  void Pause(int milliseconds) override { UI().Sleep(milliseconds); }
+  void Pause(int milliseconds) override {
+    ProcessMessages(PendingEvents::PaintOnly);
+    UI().Sleep(milliseconds);
+  }
   void Tell(const std::string& message) override { ShowMessage(message); }
   bool Ask(const std::string& question) override { return AskYes(question); }
 
  private:
+  WorkProgress progress_;
   // The busy cursors this feedback showed and has not taken off yet.
   int cursors_ = 0;
   // The wait notices it showed and has not taken off yet.
   std::vector<std::unique_ptr<ScopedWaitNotice>> notices_;
 };
+using DeskFeedback = DeskFeedbackOf<>;
+
+// A command's long work at the person's desk: the desk's feedback for the lifetime of a LongWork
+// of the command's name («Расчёт точки «РТ-1»»), during which the shell holds the person's input
+// to every window but the progress window. Made by the command that starts the work, on the UI
+// thread; one at a time (see LongWork).
+template <class Base = IFeedback>
+class PersonFeedbackOf : public DeskFeedbackOf<Base> {
+ public:
+  explicit PersonFeedbackOf(std::string work) : work_(std::move(work)) {}
+
+ private:
+  LongWork work_;
+};
 using PersonFeedback = PersonFeedbackOf<>;
 
 // The feedback when nobody is at the desk: it keeps the messages and questions in order (a
 // question answered No), its progress run only remembers where it stands and stops after the
-// steps a test set, and it counts the event pumps and waits it was asked for.
+// steps a test set, its stop is asked after the checks a test set, and it counts the checks of
+// the stop and the waits it was asked for.
 template <class Base = IFeedback>
 class HeadlessFeedbackOf : public Base {
  public:
   IProgress& Progress() override { return progress_; }
-  void PumpEvents(PendingEvents = PendingEvents::All) override { ++pumps_; }
+  bool StopAsked() override {
+    ++stopChecks_;
+    return stopAtCheck_ > 0 && stopChecks_ >= stopAtCheck_;
+  }
   void BeginWait(WaitShown) override { ++waits_; }
   void EndWait(WaitShown) override { --waits_; }
   void Pause(int) override {}
@@ -129,6 +180,8 @@ class HeadlessFeedbackOf : public Base {
 
   // The progress run, which a test may tell to stop after some steps.
   ScriptedProgress& ProgressRun() { return progress_; }
+  // The stop is asked from the check of that number on, counted from 1 (0: never).
+  void StopAtCheck(int check) { stopAtCheck_ = check; }
   // What was told and asked, in order.
   const std::vector<ShownText>& Shown() const { return shown_; }
   // The messages only, in order.
@@ -138,7 +191,8 @@ class HeadlessFeedbackOf : public Base {
       if (shown.kind == ShownText::Kind::Message) texts.push_back(shown.text);
     return texts;
   }
-  int Pumps() const { return pumps_; }
+  // How often the operation asked whether to stop.
+  int StopChecks() const { return stopChecks_; }
   // The waits begun and not yet ended.
   int OpenWaits() const { return waits_; }
 
@@ -147,7 +201,8 @@ class HeadlessFeedbackOf : public Base {
 
   ScriptedProgress progress_;
   std::vector<ShownText> shown_;
-  int pumps_ = 0;
+  int stopChecks_ = 0;
+  int stopAtCheck_ = 0;
   int waits_ = 0;
 };
 using HeadlessFeedback = HeadlessFeedbackOf<>;

@@ -1,4 +1,5 @@
 #include "platform/ScriptedUserInteraction.h"
+#include <stdexcept>
 
 namespace platform {
 
@@ -11,6 +12,7 @@ void ScriptedProgress::SetPGVal(int pos) {
   RecordingProgress::SetPGVal(pos);
   ++steps_;
   if (cancelAfter_ > 0 && steps_ >= cancelAfter_) breakCalc_ = true;
+  if (failAt_ > 0 && steps_ == failAt_) throw std::runtime_error(failure_);
 }
 
 void ScriptedUserInteraction::QueueAnswer(Answer answer) {

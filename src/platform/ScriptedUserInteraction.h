@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/HeadlessUserInteraction.h"
 
@@ -15,6 +16,12 @@ class ScriptedProgress : public RecordingProgress {
  public:
   // The cancel flag rises at the given step count of SetPGVal calls after Init (0: never).
   void CancelAfterSteps(int steps) { cancelAfter_ = steps; }
+  // The SetPGVal call of that count after Init fails with the error (the windows answering the
+  // step failed; 0: never).
+  void FailAtStep(int step, std::string error) {
+    failAt_ = step;
+    failure_ = std::move(error);
+  }
   void Init(const std::string& caption, int min, int max) override;
   void SetPGVal(int pos) override;
   int Steps() const { return steps_; }
@@ -22,6 +29,8 @@ class ScriptedProgress : public RecordingProgress {
  private:
   int cancelAfter_ = 0;
   int steps_ = 0;
+  int failAt_ = 0;
+  std::string failure_;
 };
 
 class ScriptedUserInteraction : public HeadlessUserInteraction {

@@ -73,7 +73,6 @@ TDrawingsLoad LoadProjectDrawings(TWorld& world, const std::string& projectDir, 
       log.AppendMessage(std::string(kUnreadableDrawings) + load.unreadable);
       notLoaded.push_back(std::move(header));
     }
-    feedback.PumpEvents();
   }
   world.DXFs = std::move(notLoaded);
   return load;

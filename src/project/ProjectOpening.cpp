@@ -1,10 +1,15 @@
 #include "project/ProjectOpening.h"
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "core/Delone.h"
 #include "platform/Feedback.h"
 #include "platform/XmlDocument.h"
+#include "project/ReplaceHazards.h"
 #include "project/StoredPaths.h"
 #include "world/Architect.h"
 #include "world/ArchitectNames.h"
@@ -124,7 +129,6 @@ TFieldsLoad LoadProjectFields(TWorld& world, const std::string& projectDir, IRea
     if (path.empty()) {
       load.missing += BareFileName(header.FileName) + "\n\r";
       log.AppendMessage(load.missing);
-      feedback.PumpEvents();
       continue;
     }
     log.AppendMessage("Чтение " + path);
@@ -137,15 +141,48 @@ TFieldsLoad LoadProjectFields(TWorld& world, const std::string& projectDir, IRea
       PutIntoHeaderGroup(world, *field, header.GroupID);
       if (reader.LastFieldValues == TFieldValuesRead::Short) load.shortValues += field->Name + "\n\r";
     }
-    feedback.PumpEvents();
   }
   return load;
 }
 
 std::vector<std::string> TProjectOpening::ClosingMessages() const {
-  std::vector<std::string> messages = drawings.Messages();
+  std::vector<std::string> messages;
+  if (!newerAutoSaveCopy.empty()) messages.push_back(newerAutoSaveCopy);
+  for (std::string& message : drawings.Messages()) messages.push_back(std::move(message));
   for (std::string& message : fields.Messages()) messages.push_back(std::move(message));
   return messages;
+}
+
+namespace {
+
+// When a file was written, in local time as the person reads it («17.12.2026 14:03:12»); none when
+// it is no plain file.
+std::optional<std::string> WrittenAt(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error))) return std::nullopt;
+  const auto written = std::filesystem::last_write_time(file, error);
+  if (error) return std::nullopt;
+  const std::time_t time = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+  std::tm local{};
+  localtime_r(&time, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &local);
+  return std::string(text);
+}
+
+}  // namespace
+
+std::string NewerAutoSaveCopyNotice(const std::string& projectFile) {
+  const std::filesystem::path copy = AutoSaveCopyOf(projectFile);
+  const std::optional<std::string> copyWritten = WrittenAt(copy);
+  const std::optional<std::string> projectWritten = WrittenAt(projectFile);
+  if (!copyWritten || !projectWritten) return {};
+  std::error_code error;
+  if (std::filesystem::last_write_time(copy, error) <= std::filesystem::last_write_time(projectFile, error)) return {};
+  return "Рядом с проектом лежит копия автосохранения «" + copy.filename().string() + "», записанная " +
+         *copyWritten + ", позже файла проекта «" + std::filesystem::path(projectFile).filename().string() +
+         "» (" + *projectWritten + "). В ней может быть работа, которой нет в проекте: чтобы продолжить с неё, " +
+         "откройте копию.";
 }
 
 TProjectOpening OpenProject(const std::string& fileName, const TProjectOpeningSteps& steps, IReadingLog& log,
@@ -168,6 +205,7 @@ TProjectOpening OpenProject(const std::string& fileName, const TProjectOpeningSt
   const bool read = extension == kPlanExtension ? ImportPlan(*world, fileName, steps.chooseLayers, opening, feedback)
                                                 : ReadProject(*world, fileName, opening, feedback);
   if (!read) return opening;
+  if (extension == kProjectExtension) opening.newerAutoSaveCopy = NewerAutoSaveCopyNotice(fileName);
   const std::string dir = std::filesystem::path(fileName).parent_path().string();
   opening.drawings = LoadProjectDrawings(*world, dir, log, feedback);
   // Bodies stored without a name, or as "new", are named as the person sees them.

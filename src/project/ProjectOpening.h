@@ -102,6 +102,12 @@ struct TProjectOpeningSteps {
   TWorldShowing show;
 };
 
+// The notice of the auto-save copy of the project file (AutoSaveCopyOf) when it is newer than the
+// file, naming the copy and when each was written: work kept by auto-save before the program ended
+// is not passed over in silence. Empty when there is no such copy (a link bearing its name is none
+// of the program's) or it is not newer.
+std::string NewerAutoSaveCopyNotice(const std::string& projectFile);
+
 // A project opened, with what it has to tell.
 struct TProjectOpening {
   // The world opened, unless the show step took it; none when nothing could be opened.
@@ -116,8 +122,10 @@ struct TProjectOpening {
   std::vector<std::string> preparationFailures;
   TDrawingsLoad drawings;
   TFieldsLoad fields;
-  // What the command tells once the opening is over: the drawings, then the fields, not found or
-  // not read whole.
+  // An auto-save copy of the project newer than its file, named with both times (empty: none).
+  std::string newerAutoSaveCopy;
+  // What the command tells once the opening is over: an auto-save copy newer than the project,
+  // then the drawings, then the fields, not found or not read whole.
   std::vector<std::string> ClosingMessages() const;
 };
 

@@ -104,6 +104,9 @@ TGroupDeletionQuestions DeloneGroupDeletionQuestions(const TDeloneGroup& group);
 
 struct TFieldRunOutcome;
 
+// The links between bodies made anew (TWorld::MakeTopology), as its progress and work are named.
+inline constexpr const char* kTopologyWork = "Построение топологии";
+
 class TWorld {
  public:
   TWorld();
@@ -364,8 +367,8 @@ class TWorld {
   // The links as stored in the project file: "0:3;3:0:5;5:3;" (positions in WBodyes).
   std::string GenTopologyStr() const;
   void RestoreTopologyFromStr(const std::string& Str);
-  // Recomputes every link between bodies from the geometry, with the progress shown and the
-  // window events let run through the command's feedback.
+  // Recomputes every link between bodies from the geometry, with the progress shown through the
+  // command's feedback (a long work named kTopologyWork at the person's desk).
   void MakeTopology(platform::IFeedback& feedback);
   // Relinks child bodies to their parents by ParentBodyIDX after reading.
   void RestoreChildBodyes();

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kTopologyCaption = "Построение топологии";
 
 // Links the body at the record's first index with the bodies of the further ones. An index
 // outside the list ends the record; the links made before it stay.
@@ -80,12 +79,11 @@ void TWorld::MakeTopology(platform::IFeedback& feedback) {
   }
   platform::IProgress& progress = feedback.Progress();
   const int count = static_cast<int>(WBodyes.size());
-  progress.Init(kTopologyCaption, 0, count - 1);
+  progress.Init(kTopologyWork, 0, count - 1);
   progress.Show();
   for (int i = 0; i + 1 < count; ++i) {
     for (int j = i + 1; j < count; ++j) WBodyes[i]->CheckTopology(WBodyes[j].get(), true);
     progress.SetPGVal(i);
-    feedback.PumpEvents();
   }
   progress.Close();
 }

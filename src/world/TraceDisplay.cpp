@@ -20,21 +20,24 @@ void TTraceDisplay::HorizontalSection(const TAXYZ& polygon) {
 
 void TTraceDisplay::ShowStep(TBody* body, const TAXYZ& path, int pauseMs) {
   AddToSelection(world_, body, false, true);
-  // By position: the list is read again after the events of each window have run.
-  for (std::size_t i = 0; i < world_.MirrorWindows.size(); ++i) {
-    TWorldObserver* view = world_.MirrorWindows[i];
-    if (!view->IsSceneWindow()) continue;
-    // A window that fails to show the step ends the trace; its error reaches the command that
-    // traces, and the window keeps no path of a trace that did not finish.
-    view->ShowTracePath(path);
-    try {
+  std::vector<TWorldObserver*> scenes;
+  for (TWorldObserver* view : world_.MirrorWindows)
+    if (view->IsSceneWindow()) scenes.push_back(view);
+  // Every scene window shows the step during the pause; a window that fails to show it ends the
+  // trace, its error reaching the command that traces, and no window keeps the path of a trace
+  // that did not finish.
+  const auto forgetPath = [&scenes] {
+    for (TWorldObserver* view : scenes) view->ShowTracePath({});
+  };
+  try {
+    for (TWorldObserver* view : scenes) {
+      view->ShowTracePath(path);
       view->RepaintMirror();
-      feedback_.PumpEvents(platform::PendingEvents::PaintOnly);
-    } catch (...) {
-      view->ShowTracePath({});
-      throw;
     }
-    view->ShowTracePath({});
+    feedback_.Pause(pauseMs);
+  } catch (...) {
+    forgetPath();
+    throw;
   }
-  feedback_.Pause(pauseMs);
+  forgetPath();
 }

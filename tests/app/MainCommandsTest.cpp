@@ -97,26 +97,6 @@ TEST(MainCommandsTable, NoWorldNoCommandButTheHiddenServerOne) {
   EXPECT_TRUE(f.person->Shown().empty());
 }
 
-TEST(MainCommandsTable, WhileACalculationRunsTheModelIsLeftAlone) {
-  CommandFixture f;
-  TBody* building = f.AddBuilding("Дом", 30);
-  f.Select(building);
-  f.world->Saved = true;
-  {
-    TCalculationRunning running(*f.world->SoundCommander);
-    EXPECT_FALSE(f.Run("DeleteSelected"));
-    EXPECT_FALSE(f.Run("SetZeroPoint"));
-    // A registered mode runs and leaves the view alone (checked below).
-    f.Run("AddRoom");
-    f.Run("SetAddSound");
-    f.Run("SetPolyLine");
-    EXPECT_TRUE(f.Run("RefreshGuide"));
-  }
-  EXPECT_TRUE(f.world->Saved);
-  EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
-  EXPECT_TRUE(f.person->Shown().empty());
-}
-
 // ---- Modes ----
 
 TEST(MainCommandsModes, EachModeCommandPreparesItsOperationOnAScene) {

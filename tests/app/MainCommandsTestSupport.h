@@ -168,7 +168,6 @@ class CommandHost : public ICommandHost {
     if (commands != nullptr) commands->Execute(name);
   }
   QWidget* CommandWindow() override { return nullptr; }
-  bool CalculationRunning() const override { return commands != nullptr && commands->CalculationRunning(); }
   QWidget* KeptWindow(const std::string&) override { return nullptr; }
   std::optional<std::array<TXYZ, 2>> AskPlanRectangle(const std::array<TXYZ, 2>& shown) override {
     offeredRectangles.push_back(shown);

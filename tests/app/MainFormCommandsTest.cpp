@@ -336,8 +336,7 @@ TEST_F(MainFormCommands, ThePointDialogOpensOncePerPoint) {
   EXPECT_TRUE(Messages().empty());
 }
 
-// "Пересчитать" casts the selected insolation point afresh, only while no calculation runs; its
-// "Отчет в Excel" reads the model only and is written during a calculation too.
+// "Пересчитать" casts the selected insolation point afresh; its "Отчет в Excel" writes it.
 TEST_F(MainFormCommands, TheSelectedInsolationPointIsRecastAndReportedFromItsActions) {
   testsupport::ReportFolder reports;
   OpenProject();
@@ -353,15 +352,9 @@ TEST_F(MainFormCommands, TheSelectedInsolationPointIsRecastAndReportedFromItsAct
   EXPECT_TRUE(point->HiddenSectors.empty());
   EXPECT_TRUE(reports.Desktop().Opened().empty());
   AddToSelection(world, point, false, true);
-  {
-    TCalculationRunning running(*world.SoundCommander);
-    form->Action("DoRayCastSolarDiagramm")->trigger();
-    EXPECT_TRUE(point->HiddenSectors.empty()) << "no recast during a calculation";
-    form->Action("SendSolarDiagrammToExcel")->trigger();
-    ASSERT_EQ(reports.Desktop().Opened().size(), 1u);
-    EXPECT_EQ(testsupport::SavedBook(reports.Desktop().Opened().back()).Cell(0, 1, 2), point->Name);
-  }
-  point->HiddenSectors.clear();
+  form->Action("SendSolarDiagrammToExcel")->trigger();
+  ASSERT_EQ(reports.Desktop().Opened().size(), 1u);
+  EXPECT_EQ(testsupport::SavedBook(reports.Desktop().Opened().back()).Cell(0, 1, 2), point->Name);
   form->Action("DoRayCastSolarDiagramm")->trigger();
   EXPECT_FALSE(point->HiddenSectors.empty());
   EXPECT_EQ(reports.Desktop().Opened().size(), 1u);

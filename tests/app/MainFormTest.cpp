@@ -16,6 +16,8 @@
 #include "app/MainFormTestSupport.h"
 #include "app/QtUserInteraction.h"
 #include "app/progress.h"
+#include "platform/LongWork.h"
+#include "views/kit/WindowKit.h"
 #include "daylight/KEOMethodTables.h"
 #include "daylight/KEOTablesFixture.h"
 #include "support/Patience.h"
@@ -61,22 +63,26 @@ TEST(MainForm, QtProgressRaisesMaximumAndStartsUncancelled) {
   EXPECT_FALSE(window->isVisible());
 }
 
-// The long imports let window events run while they change the model: only the progress window's
-// stop button may act then, so the window holds the whole program while it is shown.
-TEST(MainForm, QtProgressTakesTheInputOfTheWholeProgramWhileShown) {
+// Long work lets the windows answer while it runs: the progress window is the one the person acts
+// on then (the shell's gate holds the input of every other), and its stop stops the work itself,
+// whether the work runs the progress or not.
+TEST(MainForm, TheProgressWindowActsDuringWorkAndItsStopStopsTheWork) {
   TMainForm form;
   form.show();
   QtProgress progress(&form);
   auto* window = form.findChild<TProgressForm*>();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(window->windowModality(), Qt::NonModal) << "no modality shuts the other windows' closing out";
+  EXPECT_TRUE(windowkit::ActsDuringWork(window->SpeedButton1));
+  const platform::LongWork work("Расчёт точки «РТ-1»");
   progress.Init("Добавление точек в модель", 0, 10);
   progress.Show();
   QApplication::processEvents();
-  EXPECT_EQ(QApplication::activeModalWidget(), window);
+  EXPECT_FALSE(platform::RunningWorkStopAsked());
+  QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+  EXPECT_TRUE(progress.BreakCalc());
+  EXPECT_TRUE(platform::RunningWorkStopAsked());
   progress.Close();
-  QApplication::processEvents();
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 class MainFormStart : public ::testing::Test, public MainFormFixture {};

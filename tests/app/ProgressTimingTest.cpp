@@ -62,7 +62,6 @@ TEST(ProgressForm, ShowsTheRunAndItsCloseBoxStopsIt) {
   form.Init("Расчёт поля", 0, 10);
   form.Show();
   QApplication::processEvents();
-  EXPECT_EQ(QApplication::activeModalWidget(), &form) << "the run holds the program's input";
   EXPECT_EQ(form.NameLabel->text(), QString::fromUtf8("Расчёт поля"));
   EXPECT_EQ(form.PercentLabel->text(), QString::fromUtf8("0 из 10"));
   clock.now += 2min;

@@ -57,7 +57,7 @@ struct KeoProtocol : ::testing::Test, daylighttest::BoxRoomModel {
 
   // Writes the protocol; what it met goes to reportTold.
   void Report() {
-    platform::PersonFeedback person;
+    platform::DeskFeedback person;
     for (const std::string& message : SendKeoToExcel3(*room, person).Messages())
       reportTold.push_back(message);
   }

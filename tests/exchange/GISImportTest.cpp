@@ -37,22 +37,10 @@ using testsupport::GdalLayerSpec;
 constexpr int kMetricProjection = 32637;
 constexpr const char* kHousesGroup = "Импорт из SHP, слой: \"houses.shp\"";
 
-// A service whose window events fail from a given step on: an error in the middle of a run.
-class FailingEvents : public platform::ScriptedUserInteraction {
- public:
-  void ProcessMessages() override {
-    if (++calls_ == failAt) throw std::runtime_error("сбой при обработке событий");
-  }
-  int failAt = 0;
-
- private:
-  int calls_ = 0;
-};
-
 class GISImportTest : public ::testing::Test {
  protected:
   GISImportTest() {
-    auto service = std::make_unique<FailingEvents>();
+    auto service = std::make_unique<platform::ScriptedUserInteraction>();
     ui = service.get();
     scope = std::make_unique<platform::ScopedUserInteraction>(std::move(service));
   }
@@ -84,7 +72,7 @@ class GISImportTest : public ::testing::Test {
   // The import run as the window runs it, with the person's feedback over the scripted desk: what
   // it gives to tell is kept in told, in order.
   TGISImportResult Import(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& target) {
-    platform::PersonFeedback person;
+    platform::DeskFeedback person;
     TGISImportResult result = ImportGISLayer(layer, settings, target, person);
     told.insert(told.end(), result.Notes.begin(), result.Notes.end());
     if (!result.Message.empty()) told.push_back(result.Message);
@@ -96,7 +84,7 @@ class GISImportTest : public ::testing::Test {
   std::vector<std::string> told;
 
   testsupport::TempDir dir;
-  FailingEvents* ui = nullptr;
+  platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
   gistest::FakeShell shell;
 };
@@ -250,9 +238,10 @@ TEST_F(GISImportTest, StoppingTheProgressAfterTwoRecordsReportsTwo) {
 
 TEST_F(GISImportTest, AnErrorDuringTheRunEndsItWithItsReasonAndClosesTheProgress) {
   auto layer = Layer("houses.shp", gistest::Houses());
-  ui->failAt = 3;
+  // The windows answering the third step fail: an error in the middle of a run.
+  ui->ScriptedProgressRun().FailAtStep(3, "сбой окна прогресса");
   const TGISImportResult result = Import(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
-  EXPECT_EQ(LastMessage(), "Импорт прерван из-за ошибки: сбой при обработке событий. Успешно импортировано: 3");
+  EXPECT_EQ(LastMessage(), "Импорт прерван из-за ошибки: сбой окна прогресса. Успешно импортировано: 3");
   EXPECT_FALSE(ui->ScriptedProgressRun().Shown());
   EXPECT_EQ(result.Processed, 3);
   EXPECT_TRUE(shell.treeWorlds.empty());

@@ -31,7 +31,7 @@ struct KeptTaskTexts : ITaskMessageSink {
 TEST(Feedback, ThePersonsFeedbackShowsTellsAndAsksThroughTheInstalledDesk) {
   ScriptedPerson person;
   person.service->QueueAnswer(Answer::Yes);
-  PersonFeedback feedback;
+  DeskFeedback feedback;
   feedback.Tell("Расчёт окончен");
   EXPECT_TRUE(feedback.Ask("Сохранить расчёт в файл?"));
   EXPECT_FALSE(feedback.Ask("Досчитать прерванный расчёт?"));
@@ -50,7 +50,7 @@ TEST(Feedback, ThePersonsFeedbackShowsTellsAndAsksThroughTheInstalledDesk) {
 
 TEST(Feedback, ThePersonsFeedbackTakesOffTheBusyCursorsAndNoticeItShowed) {
   ScriptedPerson person;
-  PersonFeedback feedback;
+  DeskFeedback feedback;
   {
     const ScopedWait outer(feedback, WaitShown::Cursor);
     const ScopedWait inner(feedback, WaitShown::Cursor);
@@ -78,7 +78,7 @@ TEST(Feedback, ANoticeThatFailsToCloseIsToldAndGoesNoFurther) {
     void EndWaitNotice() override { throw std::runtime_error("уведомление не закрылось"); }
   };
   ScriptedPerson person(std::make_unique<FailingToClose>());
-  PersonFeedback feedback;
+  DeskFeedback feedback;
   { const ScopedWait notice(feedback, WaitShown::Notice); }
   EXPECT_EQ(person.service->Messages(), std::vector<std::string>{"уведомление не закрылось"});
 }
@@ -86,7 +86,7 @@ TEST(Feedback, ANoticeThatFailsToCloseIsToldAndGoesNoFurther) {
 TEST(Feedback, ThePersonsFeedbackOnATaskKeepsItsTextsInTheTasksSinkAndAnswersNo) {
   ScriptedPerson person;
   person.service->QueueAnswer(Answer::Yes);
-  PersonFeedback feedback;
+  DeskFeedback feedback;
   KeptTaskTexts sink;
   {
     const ScopedTaskMessageSink scope(sink);
@@ -106,7 +106,7 @@ TEST(Feedback, TheHeadlessFeedbackKeepsWhatItWasToldAnswersNoAndStopsWhenTold) {
   feedback.Tell("Первое");
   EXPECT_FALSE(feedback.Ask("Сохранить?"));
   feedback.Tell("Второе");
-  feedback.PumpEvents();
+  EXPECT_FALSE(feedback.StopAsked());
   {
     const ScopedWait wait(feedback, WaitShown::Cursor);
     EXPECT_EQ(feedback.OpenWaits(), 1);
@@ -114,7 +114,7 @@ TEST(Feedback, TheHeadlessFeedbackKeepsWhatItWasToldAnswersNoAndStopsWhenTold) {
   EXPECT_EQ(feedback.Messages(), (std::vector<std::string>{"Первое", "Второе"}));
   ASSERT_EQ(feedback.Shown().size(), 3u);
   EXPECT_EQ(feedback.Shown()[1].kind, ShownText::Kind::Question);
-  EXPECT_EQ(feedback.Pumps(), 1);
+  EXPECT_EQ(feedback.StopChecks(), 1);
   EXPECT_EQ(feedback.OpenWaits(), 0);
 
   feedback.ProgressRun().CancelAfterSteps(1);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "project/FieldFileTestSupport.h"
 #include "project/ProjectOpening.h"
 #include "project/ProjectTestSupport.h"
+#include "project/ReplaceHazards.h"
 #include "world/Architect.h"
 
 namespace {
@@ -126,6 +131,64 @@ TEST_F(ProjectOpening, DrawingsAndFieldsFoundNowhereAreGatheredForTheEnd) {
   EXPECT_EQ(log.lines, (std::vector<std::string>{"file " + path, "Чтение данных основного файла ...",
                                                  "Чтение DXF - файлов ...", "lost.dxf\n\r",
                                                  "Чтение файлов полей ...", "a.hgd\n\r", "a.hgd\n\rb.hgd\n\r"}));
+}
+
+// An auto-save copy written after the project (the program ended before the person saved) is
+// named at the end with both times, first; an older copy, a link bearing the copy's name, or none
+// give no notice. Nothing is replaced: the project opens as stored.
+TEST_F(ProjectOpening, ANewerAutoSaveCopyIsNamedWithBothTimes) {
+  namespace fs = std::filesystem;
+  const std::string path = WriteProject("kvartal.hgw", WorldText("<Name>P</Name>"));
+  const fs::path copy = AutoSaveCopyOf(path);
+  const auto written = fs::last_write_time(path);
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool told;
+  };
+  const Case cases[] = {
+      {"no copy", [] {}, false},
+      {"a newer copy",
+       [&] {
+         testsupport::WriteFileBytes(copy, WorldText("<Name>P2</Name>"));
+         fs::last_write_time(copy, written + std::chrono::minutes(23));
+       },
+       true},
+      {"an older copy", [&] { fs::last_write_time(copy, written - std::chrono::minutes(5)); }, false},
+      {"a link as the copy",
+       [&] {
+         fs::remove(copy);
+         testsupport::WriteFileBytes(dir / "elsewhere.hgw", "x");
+         fs::last_write_time(dir / "elsewhere.hgw", written + std::chrono::hours(1));
+         fs::create_symlink(dir / "elsewhere.hgw", copy);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    const TProjectOpening opening = Open(path);
+    ASSERT_NE(opening.world, nullptr);
+    EXPECT_EQ(opening.world->Name, "P") << "the project opens as stored";
+    const std::vector<std::string> told = opening.ClosingMessages();
+    if (!c.told) {
+      EXPECT_TRUE(told.empty());
+      continue;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("«kvartal (автосохранение).hgw»"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("«kvartal.hgw»"), std::string::npos) << told[0];
+    const auto local = [](fs::file_time_type time) {
+      const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(time));
+      std::tm tm{};
+      localtime_r(&t, &tm);
+      char text[32];
+      std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &tm);
+      return std::string(text);
+    };
+    EXPECT_NE(told[0].find(local(fs::last_write_time(copy))), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(local(written)), std::string::npos) << told[0];
+  }
 }
 
 // The show step takes the world with its drawings loaded, before its fields are read; the fields

@@ -3,6 +3,7 @@
 // checked for the report files it leaves.
 #include <gtest/gtest.h>
 
+#include "platform/LongWork.h"
 #include "project/Calculations.h"
 #include "support/ReportFilesLeft.h"
 
@@ -18,6 +19,8 @@ const ::testing::Environment* const kCalculationServices =
 
 const bool kReportFilesChecked = [] {
   testsupport::InstallReportFilesLeftCheck();
+  // A long work begun inside another is a fault: the test program ends naming both.
+  platform::AbortOnNestedWork(true);
   return true;
 }();
 

@@ -12,6 +12,7 @@
 #include "project/Calculations.h"
 #include "support/DisplayTestMain.h"
 #include "support/EachTestAfresh.h"
+#include "platform/LongWork.h"
 #include "support/ReportFilesLeft.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::InstallFreshStartForEachTest();
   testsupport::InstallReportFilesLeftCheck();
+  // A long work begun inside another is a fault: the test program ends naming both.
+  platform::AbortOnNestedWork(true);
   if (onX) testsupport::KeepScreenOfFailedTests();
   int result = 0;
   {

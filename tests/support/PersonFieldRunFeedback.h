@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-class PersonFieldRunFeedback final : public platform::PersonFeedbackOf<IFieldRunFeedback> {
+class PersonFieldRunFeedback final : public platform::DeskFeedbackOf<IFieldRunFeedback> {
  public:
   void ResaveField(TDelone& field) override { platform::MainWindow().ResaveThisDelone(&field); }
   void SaveActiveField() override { platform::MainWindow().SaveDelone(); }

@@ -1,8 +1,8 @@
 #pragma once
-// The feedback a test hands a calculation or a report: ThePerson as the program's commands hand
-// the person's, showing its progress, telling and asking through the platform's services the
-// test installed (a scripted person, or the headless default); TellingInto, which writes each
-// message it is told into the test's list.
+// The feedback a test hands a calculation or a report: ThePerson, the person's desk as the
+// program's commands hand it (without a long work of its own), showing its progress, telling and
+// asking through the platform's services the test installed (a scripted person, or the headless
+// default); TellingInto, which writes each message it is told into the test's list.
 
 #include <string>
 #include <vector>
@@ -11,8 +11,8 @@
 
 namespace testsupport {
 
-inline platform::PersonFeedback& ThePerson() {
-  static platform::PersonFeedback person;
+inline platform::DeskFeedback& ThePerson() {
+  static platform::DeskFeedback person;
   return person;
 }
 

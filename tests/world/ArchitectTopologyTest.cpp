@@ -108,7 +108,6 @@ TEST(ArchitectTopology, MakeTopologyRecomputesTheLinksFromTheGeometry) {
   EXPECT_EQ(feedback.ProgressRun().Max(), 3);
   EXPECT_EQ(feedback.ProgressRun().Position(), 2);
   EXPECT_FALSE(feedback.ProgressRun().Shown());
-  EXPECT_EQ(feedback.Pumps(), 3) << "the window events run after each body through the command's feedback";
   EXPECT_EQ(ui->ScriptedProgressRun().Steps(), 0) << "no progress reached the desk past the feedback";
 
   world.Params.CheckTopology = false;

@@ -40,8 +40,9 @@ void GetRoomRaysExecute(ICommandContext& context) {
     platform::ShowMessage(message);
     return;
   }
-  platform::PersonFeedback person;
-  if (platform::AskYes(kKeoReportQuestion)) TellReport(SendKeoToExcel(*room, person));
+  if (!platform::AskYes(kKeoReportQuestion)) return;
+  platform::PersonFeedback person("Протокол КЕО помещения «" + room->Name + "»");
+  TellReport(SendKeoToExcel(*room, person));
 }
 
 }  // namespace
@@ -59,5 +60,5 @@ void RegisterDaylightCommands(TCommandCatalogue& catalogue) {
   catalogue.AddHandler(kGapRayCommand, ShowGapRayExecute);
   catalogue.AddAction({"GetRoomRays", K::Command, "", "GetRoomRays", "", -1, "", 0, false, false, true, true});
   // The calculation writes the room's results: not while another runs.
-  catalogue.AddHandler("GetRoomRays", WhenWorldIdle(GetRoomRaysExecute));
+  catalogue.AddHandler("GetRoomRays", WhenWorldOpen(GetRoomRaysExecute));
 }

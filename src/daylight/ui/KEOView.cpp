@@ -304,8 +304,9 @@ TGDIPTestsForm* TKEOViewForm::GridBtnClick(const TGridButton& btn) {
 }
 
 void TKEOViewForm::SpeedButton1Click() {
-  platform::PersonFeedback person;
-  if (TheRoom != nullptr) TellReport(SendKeoToExcel3(*TheRoom, person));
+  if (TheRoom == nullptr) return;
+  platform::PersonFeedback person("Протокол КЕО помещения «" + TheRoom->Name + "»");
+  TellReport(SendKeoToExcel3(*TheRoom, person));
 }
 
 bool TKEOViewForm::eventFilter(QObject* watched, QEvent* event) {

@@ -201,9 +201,10 @@ std::vector<TWorldBasis*> TExportForm::CheckedObjects() const {
 void TExportForm::BitBtn1Click() {
   if (CurWorld == nullptr) return;
   WorldForExport = reinterpret_cast<TWorld*>(PrjComboBox->currentData().value<quintptr>());
-  platform::PersonFeedback person;
-  const TExportOutcome outcome =
-      ExportChoice(*CurWorld, WorldForExport, ChoiceComboBox->currentIndex(), CheckedObjects(), person);
+  const TExportOutcome outcome = [this] {
+    platform::PersonFeedback person("Экспорт в проект");
+    return ExportChoice(*CurWorld, WorldForExport, ChoiceComboBox->currentIndex(), CheckedObjects(), person);
+  }();
   for (const std::string& note : outcome.notes) platform::ShowMessage(note);
   platform::ShowMessage(outcome.message);
 }

@@ -517,8 +517,10 @@ TGISImportSettings TGISReaderForm::Settings() const {
 void TGISReaderForm::ImportActiveShape() {
   // A layer with nothing to import is told why, naming what it holds.
   if (ActiveLayer == nullptr || shell_ == nullptr) return;
-  platform::PersonFeedback person;
-  const TGISImportResult result = ImportGISLayer(*ActiveLayer, Settings(), *shell_, person);
+  const TGISImportResult result = [this] {
+    platform::PersonFeedback person("Импорт слоя ГИС");
+    return ImportGISLayer(*ActiveLayer, Settings(), *shell_, person);
+  }();
   for (const std::string& note : result.Notes) platform::ShowMessage(note);
   if (!result.Message.empty()) platform::ShowMessage(result.Message);
   if (result.NewWorld != nullptr) {

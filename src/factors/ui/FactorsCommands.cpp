@@ -69,7 +69,7 @@ void AddFactorsWindows(TCommandCatalogue& catalogue) {
 // "AddIngredient": a substance chosen in the dialog joins the selected stack.
 void AddIngredient(ICommandContext& context) {
   TWorld* world = context.CommandWorld();
-  if (world == nullptr || context.CalculationRunning()) return;
+  if (world == nullptr) return;
   auto* source = dynamic_cast<TPointONDSource*>(world->LastSelected);
   if (source == nullptr) return;
   auto* dialog = KeptWindowAs<TChangeIngredientDlgForm>(context, kIngredientDialog);
@@ -112,7 +112,7 @@ void AddFactorsModes(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("AddEmiCalcPoint", viewmodes::SceneModeCommand(W::wAddEmiCalcPoint));
   catalogue.AddHandler("SetAddVertEmiDelone", viewmodes::SceneModeCommand(W::wAddVertEmiDelone));
   catalogue.AddHandler("SetAddHorEmiDelone", viewmodes::HorizontalFieldCommand(W::wAddHorEmiDelone, false));
-  catalogue.AddHandler("AntennaFileOpen", WhenWorldIdle(AntennaFileOpen));
+  catalogue.AddHandler("AntennaFileOpen", WhenWorldOpen(AntennaFileOpen));
 }
 
 void AddFactorsHandlers(TCommandCatalogue& catalogue) {

@@ -32,7 +32,7 @@ TVec3d SceneVector(const TXYZ& p) {
 // The insolation point of the selected window, shown in the active scene window.
 void AddGapInsolationExecute(ICommandContext& context) {
   TWorld* world = context.CommandWorld();
-  if (world == nullptr || context.CalculationRunning()) return;
+  if (world == nullptr) return;
   if (const std::string refusal = GapInsolationRefusal(*world); !refusal.empty()) {
     platform::ShowMessage(refusal);
     return;
@@ -109,7 +109,7 @@ void AddInsolationPointActions(TCommandCatalogue& catalogue) {
   catalogue.AddAction({"SendSolarDiagrammToExcel", K::Command, "Инсоляция", "Отчет в Excel", "Отчет в Excel", -1, "", 0, false, false, true, true});
   catalogue.AddAction({"DoRayCastSolarDiagramm", K::Command, "Инсоляция", "Пересчитать", "Пересчитать", -1, "", 0, false, false, true, true});
   catalogue.AddHandler("AddSolarDiagramm", viewmodes::SceneModeCommand(TWorldOperations::wAddSolarDiagramm));
-  catalogue.AddHandler("DoRayCastSolarDiagramm", WhenWorldIdle(DoRayCastSolarDiagramm));
+  catalogue.AddHandler("DoRayCastSolarDiagramm", WhenWorldOpen(DoRayCastSolarDiagramm));
   // The protocol reads the model only: it is written while a calculation runs, too.
   catalogue.AddHandler("SendSolarDiagrammToExcel", WhenWorldOpen([](ICommandContext& context) {
                          TellReport(SendSolarDiagrammToExcel(*context.CommandWorld()));
@@ -131,7 +131,7 @@ void AddInsolationTab(TCommandCatalogue& catalogue) {
   using K = TActionKind;
   catalogue.AddAction({"SolarDiagramm", K::Command, "Действия", "Солнечная диаграмма участка", "Солнечная диаграмма участка", 79, "", 0, false, false, true, true});
   catalogue.AddMenuEntry("Редактор", 90, MenuEntry("SolarDiagramm", 79));
-  catalogue.AddHandler("SolarDiagramm", WhenWorldIdle(SolarDiagramm));
+  catalogue.AddHandler("SolarDiagramm", WhenWorldOpen(SolarDiagramm));
   catalogue.AddToolTab("TabSheet7", "Инсоляция и КЕО", 70);
   catalogue.AddToolButton("TabSheet7", 10, ToolButton("Добавить точку инсоляции на территории", "AddSolarDiagramm"));
   catalogue.AddToolButton("TabSheet7", 20, ToolButton("Добавить точку инсоляции для проёма", "AddGapInsolation"));

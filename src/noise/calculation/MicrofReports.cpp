@@ -7,6 +7,7 @@
 #include "noise/model/NoiseReports.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/ErrorText.h"
 #include "platform/Feedback.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
@@ -81,6 +82,8 @@ void WriteProtocol(TExcelReport& report, TMicrofObj& point, const TPointAnswers&
     if (point.Commander != nullptr && telling) running.emplace(*point.Commander, &failures, &feedback);
     TCalcContext context(&report, &feedback);
     const std::exception_ptr failure = CalculatePoint(point, context, answers);
+    // A protocol the person stopped is not written on.
+    if (platform::IsWorkStopped(failure)) std::rethrow_exception(failure);
     if (telling) {
       if (failure) feedback.Tell(PointFailureText(point, failure));
       TellCalculationMessages(context, feedback);
@@ -96,8 +99,10 @@ void CalculateWithoutProtocol(TMicrofObj& point, platform::IFeedback& feedback,
                               const TPointAnswers& answers) {
   const bool on = ExcelProtocolOn;
   ExcelProtocolOn = false;
-  CalculatePointAlone(point, feedback, answers);
+  const std::exception_ptr failure = CalculatePointAloneKeepingItsError(point, feedback, answers);
   ExcelProtocolOn = on;
+  if (platform::IsWorkStopped(failure)) std::rethrow_exception(failure);
+  if (failure) feedback.Tell(PointFailureText(point, failure));
 }
 
 void WriteReport(TExcelReport& report, TMicrofObj& point, int kind, platform::IFeedback& feedback,
@@ -149,6 +154,12 @@ TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind, platform::IFeedb
     WriteReport(report, point, kind, feedback, answers);
     if (point.ParentWorld->SoundCommander)
       LiteratureToExcel(report, point.ParentWorld->SoundCommander->SourcesList);
+  } catch (const platform::WorkStopped&) {
+    // The rows of a stopped calculation are not shown as a protocol.
+    SetExcelProtocol(false);
+    outcome = report.Outcome;
+    outcome.Tell("Отчёт по расчётной точке «" + point.Name + "» прерван пользователем: таблица не показана.");
+    return outcome;
   } catch (const std::exception& e) {
     SetExcelProtocol(false);
     outcome = report.Outcome;

@@ -91,12 +91,13 @@ void SumIntoPoint(TMicrofObj& mic, Summation&& summation) {
 
 // A source's levels as the calculation asks them, ask(snd, sumSoFar) with the sum so far (the
 // outdoor propagation cuts a source or the pieces of a line or an area against its running
-// maximum); the pending window events run after each source through the context's feedback.
+// maximum); after each source the calculation stops when the person asked it to (the context's
+// feedback).
 template <class Ask>
 TSourceLevels LevelsAskedOf(const TCalcContext& ctx, Ask ask) {
   return [&ctx, ask](TSoundObj& snd, const TDayNightVals& sumSoFar) {
     const TDayNightVals levels = ask(snd, sumSoFar);
-    ctx.PumpEvents();
+    ctx.StopWhenAsked();
     return levels;
   };
 }
@@ -181,7 +182,7 @@ std::exception_ptr CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPoi
 }
 
 void CalculateCompanionPoint(TMicrofObj& companion, const TPointAnswers& answers) {
-  if (companion.Commander == nullptr || companion.Calculating()) return;
+  if (companion.Commander == nullptr) return;
   TSoundCommander& commander = *companion.Commander;
   const TCalculationRunning running(commander);
   TCalcContext ctx = PointProtocolContext(companion, commander.RunningCalculationFeedback());
@@ -220,7 +221,6 @@ std::exception_ptr CalculatePointTaking(TMicrofObj& mic, TCalcContext& ctx, TCon
 
 std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, platform::IFeedback& feedback,
                                                       const TPointAnswers& answers) {
-  if (mic.Calculating()) return nullptr;
   TContributionFailures failures;
   TCalcContext ctx = PointProtocolContext(mic, &feedback);
   const std::exception_ptr failure = CalculatePointTaking(mic, ctx, failures, feedback, answers);
@@ -229,9 +229,14 @@ std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, platform:
 }
 
 bool CalculatePointAlone(TMicrofObj& mic, platform::IFeedback& feedback, const TPointAnswers& answers) {
-  if (const std::exception_ptr failure = CalculatePointAloneKeepingItsError(mic, feedback, answers))
-    feedback.Tell(PointFailureText(mic, failure));
+  const std::exception_ptr failure = CalculatePointAloneKeepingItsError(mic, feedback, answers);
+  // A stop the person asked for is no failure: the point shows no level.
+  if (failure && !platform::IsWorkStopped(failure)) feedback.Tell(PointFailureText(mic, failure));
   return mic.CalcFailed;
+}
+
+std::string PointCalculationWork(const TMicrofObj& mic) {
+  return "Расчёт точки «" + mic.Name + "»";
 }
 
 std::string PointFailureText(const TMicrofObj& mic, const std::exception_ptr& failure) {

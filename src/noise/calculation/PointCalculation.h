@@ -98,8 +98,9 @@ TCalcContext PointProtocolContext(const TMicrofObj& mic, platform::IFeedback* fe
 // without its commander): the working values copied onto the sources, the context's messages told
 // to the feedback, the sources whose contribution failed taken into `failures` (the point marked)
 // for the caller to tell once with those of other points. The companion points calculated
-// meanwhile let the window events run through the feedback. Gives back the error that ended the
-// calculation (none when it ended well or the point was not calculated).
+// meanwhile are asked the stop through the feedback too. Gives back the error that ended the
+// calculation (none when it ended well or the point was not calculated; platform::WorkStopped
+// when the person stopped it).
 std::exception_ptr CalculatePointTaking(TMicrofObj& mic, TCalcContext& ctx, TContributionFailures& failures,
                                         platform::IFeedback& feedback, const TPointAnswers& answers);
 
@@ -107,8 +108,8 @@ std::exception_ptr CalculatePointTaking(TMicrofObj& mic, TCalcContext& ctx, TCon
 // a context writing the world's protocol, the working values copied onto the sources at the end;
 // the context's messages, the sources whose contribution failed (the point's FailedSources),
 // then the error that ended the calculation (PointFailureText), told to the feedback of the
-// command, through which the window events also run between sources. Returns whether the
-// calculation failed (CalcFailed).
+// command, which is asked between sources whether the person wants it stopped (a stop is told
+// nothing: the point shows no level). Returns whether the calculation failed (CalcFailed).
 bool CalculatePointAlone(TMicrofObj& mic, platform::IFeedback& feedback,
                          const TPointAnswers& answers = DirectAnswers());
 // The same, but the error that ended the calculation is given back (none when it ended well, or
@@ -122,11 +123,14 @@ std::exception_ptr CalculatePointAloneKeepingItsError(TMicrofObj& mic, platform:
 // collected, the outdoor sum, its periods and protected room, the reductions and orders; the
 // rooms are not prepared again for it. It tells nothing: the sources whose contribution failed
 // stay on it (FailedSources, HasTroubles) and go to the failures of the running calculation
-// (TCalculationRunning of the command's calculation), and the window events run through the
-// running calculation's feedback (none when no calculation that gave one runs: a source's power
-// asked by a sheet or by the reading lets none run). A calculation that failed raises its
-// error again: a level summed only in part would make the power too low.
+// (TCalculationRunning of the command's calculation), and it stops as the running calculation's
+// feedback asks (none when no calculation that gave one runs: a source's power asked by a sheet
+// or by the reading never stops). A calculation that failed or stopped raises its error again: a
+// level summed only in part would make the power too low.
 void CalculateCompanionPoint(TMicrofObj& companion, const TPointAnswers& answers = DirectAnswers());
+
+// The name of a point's calculation as a long work of the person's («Расчёт точки «РТ-1»»).
+std::string PointCalculationWork(const TMicrofObj& mic);
 
 // What the person is told of a point whose calculation ended on `failure`: the point, the cause,
 // and that the levels shown are partial.

@@ -87,7 +87,10 @@ void RecalculateEachAlone(const std::vector<TMicrofObj*>& points, TContributionF
                           const TPointAnswers& answers) {
   for (TMicrofObj* mic : points) {
     TCalcContext ctx = PointProtocolContext(*mic, &feedback);
-    failedPoints.Take(*mic, CalculatePointTaking(*mic, ctx, failures, feedback, answers));
+    const std::exception_ptr failure = CalculatePointTaking(*mic, ctx, failures, feedback, answers);
+    failedPoints.Take(*mic, failure);
+    // The points after a stop keep the levels they had.
+    if (platform::IsWorkStopped(failure)) break;
   }
 }
 
@@ -116,7 +119,10 @@ int RecalculatePointGroup(TMicrofsGroup& group, platform::IFeedback& feedback, c
       TCalcContext ctx = PointProtocolContext(*mic, &feedback);
       ctx.InitCalcParams(commander->SoundParams);
       ctx.SetSharedPreparationDone(true);
-      failedPoints.Take(*mic, CalculatePointTaking(*mic, ctx, failures, feedback, answers));
+      const std::exception_ptr failure = CalculatePointTaking(*mic, ctx, failures, feedback, answers);
+      failedPoints.Take(*mic, failure);
+      // The points after a stop keep the levels they had.
+      if (platform::IsWorkStopped(failure)) break;
     }
   }
   TellContributionFailures(failures, feedback);

@@ -219,7 +219,6 @@ bool SumCompanionSources(TMicrofObj& point, TCalcContext& context, platform::IFe
     if (!point.NoPrintLtreb) WriteRequiredReductionRows(report, entry, levels, point.TimeTip);
     sum.EnSum(levels, growMax);
     progress.SetPGVal(static_cast<int>(i));
-    feedback.PumpEvents();
     if (progress.BreakCalc()) return false;
   }
   return true;
@@ -249,7 +248,6 @@ void WriteCompanionPointProtocol(TMicrofObj& point, platform::IFeedback& feedbac
     if (report.CurSheet != nullptr) report.CurSheet->SetName(complex->Name);
     progress.Init(kPropagationCaption, 0, static_cast<int>(point.CalcResults.size()) - 1);
     progress.Show();
-    feedback.PumpEvents();
     report.NoteRow(
         "Расчётная точка расположена в 2 м от " + ConstructionWord(*complex) + " защищаемого помещения," +
             " результаты расчёта используются для вычисления УЗМ проникающего в помещение источника шума: " +
@@ -406,7 +404,6 @@ TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, platform::IFeedback& fe
     report.ForceNoiseHeader("Исходные данные и определение уровней звуковой мощности источника шума",
                             kPointsHeader);
     if (report.CurSheet != nullptr) report.CurSheet->SetName("Расчет");
-    feedback.PumpEvents();
     snd.PrepareForCalc();
     progress.Init(kPropagationCaption, 0, static_cast<int>(points.size()));
     progress.Show();
@@ -416,7 +413,6 @@ TReportOutcome SourceImpactReportToExcel(TSoundObj& snd, platform::IFeedback& fe
       if (points[i]->ParentRoom != nullptr) continue;
       WritePointImpact(snd, *points[i], report, answers, failures);
       progress.SetPGVal(static_cast<int>(i));
-      feedback.PumpEvents();
       cancelled = progress.BreakCalc();
     }
   } catch (const std::exception& e) {

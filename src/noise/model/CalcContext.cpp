@@ -22,8 +22,8 @@ TCalcContext TCalcContext::TaskOfRun(const TCalcContext& run) {
   return task;
 }
 
-void TCalcContext::PumpEvents() const {
-  if (feedback_ != nullptr) feedback_->PumpEvents();
+void TCalcContext::StopWhenAsked() const {
+  if (feedback_ != nullptr && feedback_->StopAsked()) throw platform::WorkStopped();
 }
 
 void TCalcContext::Message(const std::string& text) {

@@ -28,13 +28,14 @@
 //   so the contribution stays empty (or holds what was summed before the error) and the level
 //   at the point comes out too low. The UI thread marks the point and tells the person after
 //   the run (ContributionFailures.h);
-// - the feedback of the command that started a calculation on the UI thread, through which the
-//   window events run between the sources of a point (PumpEvents). A task's context has none: a
-//   task lets no window act on the model it reads.
+// - the feedback of the command that started a calculation on the UI thread, asked between the
+//   sources of a point whether the person wants the calculation stopped (StopWhenAsked). A
+//   task's context has none: a task never asks.
 //
-// A context is used by one thread at a time. It holds no stop flag: a field calculation reads the
-// progress window's stop button between its batches on the UI thread (FieldNodeLoop.cpp), and a
-// point group's recalculation has no stop.
+// A context is used by one thread at a time. It holds no stop flag of its own: a field
+// calculation reads the progress window's stop button between its batches on the UI thread
+// (FieldNodeLoop.cpp), a point group's recalculation between its points, and a point calculated
+// on the UI thread through its feedback between its sources.
 
 #include <memory>
 #include <string>
@@ -80,9 +81,10 @@ class TCalcContext : public platform::ITaskMessageSink {
   const std::vector<platform::ShownText>& Messages() const { return messages_; }
 
   // ---- Feedback ----
-  // Lets the window events run between two sources through the feedback of the command that
-  // started the calculation; nothing without one.
-  void PumpEvents() const;
+  // Between two sources: throws platform::WorkStopped when the person asked the command that
+  // started the calculation to stop (its feedback; the windows answer as it is asked). Never
+  // without a feedback.
+  void StopWhenAsked() const;
 
   // ---- Protocol ----
   // The report protocol rows go to; none when the context writes no rows.

@@ -198,10 +198,7 @@ class TMicrofObj : public TWorldBasis {
   // has not been calculated since it was made or read (files keep no levels) or since it was
   // changed. The views then show no level ("—") rather than zeros that look like one.
   bool Calculated = false;
-  // A calculation of the point is running. The calculation lets pending window events run
-  // between its sources (through its context's feedback); one of them may ask for the point to
-  // be calculated again (a window refilled on its activation): that asks for the calculation
-  // already running, which the point does not start a second time inside the first.
+  // A calculation of the point is running.
   bool Calculating() const { return calculating_; }
 
   // Copies the settings of another point (its position and facade point with assignCoords);
@@ -249,14 +246,15 @@ class TMicrofObj : public TWorldBasis {
   // and the summation. Each step reads the world, the commander, the sources and
   // the rooms and writes only this point and the context.
 
-  // The boundary of a point's calculation around `steps`: nothing when the point is already
-  // being calculated (Calculating()); CalcFailed and FailedSources cleared; without a commander
-  // nothing more; without the context's SharedPreparationDone the parameters loaded into it and
-  // the relief shown. An error of the steps ends them where they stand and marks the point
-  // (MarkCalcFailed);
-  // nothing is raised: the error is given back (none when the steps ended well) for a caller
-  // that must not go on with a failed point. The result lists are fitted and the point marked
-  // Calculated, a failed calculation's partial levels too.
+  // The boundary of a point's calculation around `steps`: a point already being calculated is a
+  // fault of the caller (std::logic_error, raised); CalcFailed and FailedSources cleared; without
+  // a commander nothing more; without the context's SharedPreparationDone the parameters loaded
+  // into it and the relief shown. An error of the steps ends them where they stand and marks the
+  // point (MarkCalcFailed); nothing is raised: the error is given back (none when the steps ended
+  // well) for a caller that must not go on with a failed point. The result lists are fitted and
+  // the point marked Calculated, a failed calculation's partial levels too. A stop the person
+  // asked for (platform::WorkStopped, given back) leaves the point with no levels, not
+  // Calculated, so that it shows "—" rather than a level summed in part.
   std::exception_ptr RunCalculation(TCalcContext& ctx, const std::function<void()>& steps);
   // The point's own values before its sources: levels cleared, its height above the ground, the
   // permissible levels, the backgrounds' La and maxima.
@@ -316,9 +314,11 @@ class TMicrofObj : public TWorldBasis {
   void LiteratureToExcel();
 
  private:
-  // The start and the end of RunCalculation around its steps.
+  // The start and the end of RunCalculation around its steps; a calculation the person stopped
+  // leaves no level (ForgetLevels).
   bool BeginCalculation();
-  void EndCalculation();
+  void EndCalculation(bool stopped);
+  void ForgetLevels();
 
   bool calculating_ = false;
 };

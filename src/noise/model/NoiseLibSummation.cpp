@@ -17,6 +17,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/LongWork.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
@@ -79,9 +80,9 @@ bool PeriodExceeds(const TSoundVals& level, const TSoundVals& permissible) {
 }  // namespace
 
 bool TMicrofObj::BeginCalculation() {
-  // Asked again from the window events the running calculation lets through: that one gives the
-  // results. A second one inside it would sum into the lists the first is filling.
-  if (calculating_) return false;
+  // No window can start a calculation while one runs (the shell's gate of long work); one begun
+  // inside the point's own calculation would sum into the lists it is filling.
+  if (calculating_) throw std::logic_error("расчёт точки «" + Name + "» начат во время её же расчёта");
   CalcFailed = false;
   FailedSources.clear();
   if (Commander == nullptr) return false;
@@ -92,26 +93,45 @@ bool TMicrofObj::BeginCalculation() {
 std::exception_ptr TMicrofObj::RunCalculation(TCalcContext& ctx, const std::function<void()>& steps) {
   if (!BeginCalculation()) return nullptr;
   std::exception_ptr failure;
+  bool stopped = false;
   try {
     if (!ctx.SharedPreparationDone()) {
       ctx.InitCalcParams(Commander->SoundParams);
       if (ParentWorld != nullptr && ParentWorld->Relief != nullptr) ParentWorld->Relief->Visible = true;
     }
     steps();
+  } catch (const platform::WorkStopped&) {
+    stopped = true;
+    failure = std::current_exception();
   } catch (...) {
     // What was summed stays; the later steps do not run.
     MarkCalcFailed();
     failure = std::current_exception();
   }
-  EndCalculation();
+  EndCalculation(stopped);
   return failure;
 }
 
-void TMicrofObj::EndCalculation() {
+void TMicrofObj::EndCalculation(bool stopped) {
   calculating_ = false;
+  if (stopped) {
+    // A calculation the person stopped leaves no level half summed: the point shows none.
+    ForgetLevels();
+    return;
+  }
   FitResultLists(*this);
   // A failed calculation's partial levels are shown too, marked by CalcFailed.
   Calculated = true;
+}
+
+void TMicrofObj::ForgetLevels() {
+  Lp.Clear();
+  CalcResults.clear();
+  PulseResults.clear();
+  NoPulseResults.clear();
+  FailedSources.clear();
+  HasTroubles = false;
+  Calculated = false;
 }
 
 void TMicrofObj::PrepareOwnValues() {
@@ -171,7 +191,7 @@ void TMicrofObj::FillSoundsForCalc(TCalcContext& ctx) {
   Commander->CollectActiveSounds(active, walk);
   int number = 0;
   for (const TWorldBasis* item : active) {
-    ctx.PumpEvents();
+    ctx.StopWhenAsked();
     const auto* listed = dynamic_cast<const TSoundObj*>(item);
     if (listed == nullptr || ctx.LeftOut(*listed) || KilledByPeriod(*listed, TimeTip, params)) continue;
     // One of the commander's own sources, reached through the point's non-const commander.

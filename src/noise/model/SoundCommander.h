@@ -231,8 +231,7 @@ class TSoundCommander : public TWorldBasis {
   void AddToSoundRoomsList(TRoom* Item);
 
   // ---- A calculation in progress ----
-  // A calculation on the UI thread lets window events run between its steps: while it runs the
-  // model must not be edited, and the shell's editing commands ask this first.
+  // A calculation of this commander's world runs on the UI thread (TCalculationRunning).
   bool CalculationRunning() const { return calculationsRunning_ > 0; }
   // The failures of the command whose calculation is running, if it gave them.
   TContributionFailures* RunningCalculationFailures() const { return companionFailures_; }

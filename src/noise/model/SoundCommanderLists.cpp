@@ -85,7 +85,7 @@ void TSoundCommander::PrepareActiveSounds(TSoundsToPrepare which, platform::IFee
       snd.PrepareForCalc();
       KeepPointSourceReflectors(snd);
     }
-    feedback.PumpEvents();
+    if (feedback.StopAsked()) throw platform::WorkStopped();
   };
   WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);
 }

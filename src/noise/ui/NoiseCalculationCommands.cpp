@@ -30,8 +30,10 @@ namespace {
 void RecalcMicrof(ICommandContext& context) {
   auto* point = dynamic_cast<TMicrofObj*>(context.CommandWorld()->LastSelected);
   if (point == nullptr) return;
-  platform::PersonFeedback person;
-  CalculatePointAlone(*point, person);
+  {
+    platform::PersonFeedback person(PointCalculationWork(*point));
+    CalculatePointAlone(*point, person);
+  }
   context.ExecuteAction("RefreshGuide");
 }
 
@@ -42,8 +44,10 @@ TCommandHandler RecalcSelectedGroup(int (*recalculate)(TMicrofsGroup&, platform:
   return [recalculate](ICommandContext& context) {
     auto* group = dynamic_cast<TMicrofsGroup*>(context.CommandWorld()->LastSelected);
     if (group == nullptr) return;
-    platform::PersonFeedback person;
-    recalculate(*group, person, DirectAnswers());
+    {
+      platform::PersonFeedback person("Расчёт группы расчётных точек «" + group->GroupName + "»");
+      recalculate(*group, person, DirectAnswers());
+    }
     context.ExecuteAction("RefreshGuide");
   };
 }
@@ -96,12 +100,12 @@ void CreateMicrofsFromGrid(ICommandContext& context) {
 }
 
 void SoundsReportToExcel(ICommandContext& context) {
-  platform::PersonFeedback person;
+  platform::PersonFeedback person("Таблица мощностей источников");
   TellReport(SourcesPowerTableToExcel(*context.CommandWorld()->SoundCommander, person));
 }
 
 void DistancesTableToExcel(ICommandContext& context) {
-  platform::PersonFeedback person;
+  platform::PersonFeedback person("Таблица расстояний от источников до точек");
   TellReport(SourcePointDistancesTableToExcel(*context.CommandWorld()->SoundCommander, person));
 }
 
@@ -117,7 +121,7 @@ void AllMicrofsReport(ICommandContext& context) {
     platform::ShowMessage(kAllMicrofsReportNeed);
     return;
   }
-  platform::PersonFeedback person;
+  platform::PersonFeedback person("Отчёт о воздействии источника «" + sound->Name + "»");
   TellReport(SourceImpactReportToExcel(*sound, person));
 }
 
@@ -142,14 +146,14 @@ void RegisterNoiseCalculationCommands(TCommandCatalogue& catalogue) {
   catalogue.AddAction({"CreateMicrofsFromGrid", K::Command, "Шум", "Создать расчётные точки", "Создаёт расчётные точки на фасаде здания в соответствии с настроенными окнами", -1, "", 0, false, false, true, true});
   catalogue.AddAction({"RecalcMicrofsGroupThreaded", K::Command, "Шум", "Пересчитать группу потоком", "", -1, "", 0, false, false, true, true});
   // The calculations change the model: not while one runs.
-  catalogue.AddHandler("RecalcMicrof", WhenWorldIdle(RecalcMicrof));
-  catalogue.AddHandler("RecalcMicrofsGroup", WhenWorldIdle(RecalcSelectedGroup(RecalculatePointGroup)));
+  catalogue.AddHandler("RecalcMicrof", WhenWorldOpen(RecalcMicrof));
+  catalogue.AddHandler("RecalcMicrofsGroup", WhenWorldOpen(RecalcSelectedGroup(RecalculatePointGroup)));
   catalogue.AddHandler("RecalcMicrofsGroupThreaded",
-                       WhenWorldIdle(RecalcSelectedGroup(RecalculatePointGroupOnTasks)));
-  catalogue.AddHandler("MakeComplexSoundsGroups", WhenWorldIdle(MakeComplexSoundsGroupsExecute));
-  catalogue.AddHandler("SendComplexSoundsToGroups", WhenWorldIdle(SendComplexSoundsToGroups));
-  catalogue.AddHandler("MakeGapComplexSounds", WhenWorldIdle(MakeGapComplexSounds));
-  catalogue.AddHandler("CreateMicrofsFromGrid", WhenWorldIdle(CreateMicrofsFromGrid));
+                       WhenWorldOpen(RecalcSelectedGroup(RecalculatePointGroupOnTasks)));
+  catalogue.AddHandler("MakeComplexSoundsGroups", WhenWorldOpen(MakeComplexSoundsGroupsExecute));
+  catalogue.AddHandler("SendComplexSoundsToGroups", WhenWorldOpen(SendComplexSoundsToGroups));
+  catalogue.AddHandler("MakeGapComplexSounds", WhenWorldOpen(MakeGapComplexSounds));
+  catalogue.AddHandler("CreateMicrofsFromGrid", WhenWorldOpen(CreateMicrofsFromGrid));
   // The summaries only read the model.
   catalogue.AddHandler("AllMicrofsReport", WhenWorldOpen(AllMicrofsReport));
   catalogue.AddNeed(

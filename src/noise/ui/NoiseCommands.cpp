@@ -29,7 +29,7 @@ void AddNoiseActions(TCommandCatalogue& catalogue) {
 
 // The line and surface sources are drawn with the side panel open.
 TCommandHandler SourceDrawingMode(TWorldOperations operation) {
-  return WhenWorldIdle([operation](ICommandContext& context) {
+  return WhenWorldOpen([operation](ICommandContext& context) {
     TMirrorWnd* view = ActiveMirror(*context.CommandWorld());
     if (view == nullptr) return;
     IViewCommands& commands = ViewCommandsOf(*view);
@@ -68,7 +68,7 @@ void AddNoiseModes(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("SetAdd3dDelone", HorizontalFieldCommand(W::wAddHorDelone, true));
   catalogue.AddHandler("SetAddLineSound", SourceDrawingMode(W::wAddLineSound));
   catalogue.AddHandler("SetAddSurfaceSound", SourceDrawingMode(W::wAddSurfaceSound));
-  catalogue.AddHandler("SetSoundSelect", WhenWorldIdle(SetSoundSelect));
+  catalogue.AddHandler("SetSoundSelect", WhenWorldOpen(SetSoundSelect));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
 #include "views/kit/ReportTelling.h"
+#include "views/kit/WindowKit.h"
 #include "world/Architect.h"
 #include "world/selection/WorldSelection.h"
 
@@ -74,6 +75,8 @@ TAllMicrofsForm::TAllMicrofsForm(QWidget* parent) : QWidget(parent, Qt::Window) 
   pair->addButton(SpeedButton4);
   pair->setExclusive(true);
   SpeedButton4->setChecked(true);
+  // The table's own stop acts while its recalculation runs.
+  windowkit::LetActDuringWork(SpeedButton4);
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SendGridToExcel(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { FillTheMicrofs(); });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] { RecalcTheMicrofs(); });
@@ -196,7 +199,7 @@ void TAllMicrofsForm::RecalcTheMicrofs() {
           list_,
           [this](int position) {
             ProgressBar1->setValue(position);
-            if (ProcessEvents) ProcessEvents(); else QApplication::processEvents();
+            if (AfterEachPoint) AfterEachPoint();
           },
           [this] { return BreakCalc; });
     } catch (const std::exception& e) {

@@ -41,8 +41,9 @@ class TAllMicrofsForm : public QWidget, public IWorldClosedListener {
   bool BreakCalc = false;
   // Opens the properties dialog of a point chosen by a double click (the main window's command).
   std::function<void(TMicrofObj*)> OpenMicrof;
-  // Lets window events run during a recalculation (tests may press "Остановить расчёт" here).
-  std::function<void()> ProcessEvents;
+  // Runs after each point of a recalculation, before the stop is read (a test presses
+  // "Остановить расчёт" here).
+  std::function<void()> AfterEachPoint;
 
   QTableWidget* DayGrid = nullptr;
   QCheckBox* NeedDay = nullptr;

@@ -175,12 +175,14 @@ bool RecalcTheMicrofs(const std::vector<TMicrofsListEntry>& list, const std::fun
   // The points whose calculation failed are told once, when the run ends or is stopped: a
   // preparation that fails for every point would otherwise stop the run with a box per point.
   TFailedPoints failedPoints;
-  platform::PersonFeedback person;
+  platform::PersonFeedback person("Расчёт точек таблицы");
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].Point == nullptr) continue;
     failedPoints.Take(*list[i].Point, CalculatePointAloneKeepingItsError(*list[i].Point, person));
     if (progress) progress(static_cast<int>(i) + 1);
-    if (stopRequested && stopRequested()) {
+    // The windows answer here, the table's own stop button among them.
+    const bool stopAsked = person.StopAsked();
+    if (stopAsked || (stopRequested && stopRequested())) {
       failedPoints.Tell(person);
       platform::ShowMessage("Расчёт остановлен пользователем!");
       return false;

@@ -61,7 +61,7 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
   refreshAction_ =
       std::make_unique<windowkit::TSheetAction>("Обновить", [this](TProxyProperties&) { RefreshMicView(); });
   MakeReport = [](TMicrofObj& mic, int kind) {
-    platform::PersonFeedback person;
+    platform::PersonFeedback person("Отчёт по расчётной точке «" + mic.Name + "»");
     // The point of a composite source reports all its sources as the protocol of that source's
     // incoming level.
     if (mic.ComplexSound != nullptr && kind == kMicrofReportAllSources) {
@@ -213,13 +213,10 @@ void TMicrofObjPropsForm::SetMicrof(TMicrofObj* fMic) {
 }
 
 void TMicrofObjPropsForm::CalcPoint() {
-  // Asked again from the events the running calculation lets through (opening a drop-down
-  // activates the window anew): that calculation shows its levels when it ends.
-  if (Mic->Calculating()) return;
   RecalcAction->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    platform::PersonFeedback person;
+    platform::PersonFeedback person(PointCalculationWork(*Mic));
     CalculatePointAlone(*Mic, person);
     ++Calculations;
   } catch (const std::exception&) {

@@ -309,7 +309,7 @@ void TGuideTree::RefreshButton() {
     // The composite sources' powers calculate their companion points: the sources whose
     // contribution failed there are told once.
     TContributionFailures failures;
-    platform::PersonFeedback person;
+    platform::PersonFeedback person("Обновление источников и расчётных точек");
     Guard("RefreshSndAndMicStates", [this, &failures, &person] {
       const TCalculationRunning running(*CurWorld->SoundCommander, &failures, &person);
       CurWorld->SoundCommander->RefreshSndAndMicStates();

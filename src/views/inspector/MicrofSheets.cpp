@@ -188,7 +188,7 @@ void TProxyProperties::AddMicrofToProxy(TMicrofObj* Obj) {
     name->NameActions = {MainWindowAction("RecalcMicrof"), MainWindowAction("ZoomToSelection")};
     AddText(*this, nullptr, "Комментарий", Obj->Comment);
     AddCheck(*this, nullptr, "Авторасчёт", Obj->AutoCalc)->OnAfterChangeProc = [Obj] {
-      platform::PersonFeedback person;
+      platform::PersonFeedback person(PointCalculationWork(*Obj));
       CalculatePointAlone(*Obj, person);
     };
     const std::size_t coordinates = ProxyItems.size();

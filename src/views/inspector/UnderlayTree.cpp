@@ -203,8 +203,11 @@ void TUnderlayTree::LayerToBuildings() {
     return;
   }
   const std::size_t bodies = world_->WBodyes.size();
-  platform::PersonFeedback person;
-  const std::string told = AddDXFLayerPolygons(*world_, CurDXF, CurDXFLayerIDX, *height, person);
+  std::string told;
+  {
+    platform::PersonFeedback person("Здания по слою чертежа");
+    told = AddDXFLayerPolygons(*world_, CurDXF, CurDXFLayerIDX, *height, person);
+  }
   if (!told.empty()) platform::ShowMessage(told);
   if (world_->WBodyes.size() != bodies) Changed();
   Refill();
@@ -213,8 +216,12 @@ void TUnderlayTree::LayerToBuildings() {
 
 void TUnderlayTree::LayerToRelief() {
   if (CurDXF == nullptr || CurDXFLayerIDX < 0 || world_ == nullptr || world_->Relief == nullptr) return;
-  platform::PersonFeedback person;
-  TellEditOutcome(AddDxfTIN(*world_->Relief, CurDXF, CurDXFLayerIDX, person));
+  TEditOutcome outcome;
+  {
+    platform::PersonFeedback person("Рельеф по слою чертежа");
+    outcome = AddDxfTIN(*world_->Relief, CurDXF, CurDXFLayerIDX, person);
+  }
+  TellEditOutcome(outcome);
   Changed();
   // The layer's faces are the relief now and hidden in the drawing: the tree shows them so.
   Refill();

@@ -56,13 +56,6 @@ TToolButtonRow ToolButton(const std::string& hint, const std::string& command, b
   return button;
 }
 
-TCommandHandler WhenWorldIdle(TCommandHandler handler) {
-  return [handler = std::move(handler)](ICommandContext& context) {
-    if (context.CommandWorld() == nullptr || context.CalculationRunning()) return;
-    handler(context);
-  };
-}
-
 TCommandHandler WhenWorldOpen(TCommandHandler handler) {
   return [handler = std::move(handler)](ICommandContext& context) {
     if (context.CommandWorld() != nullptr) handler(context);

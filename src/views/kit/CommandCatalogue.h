@@ -92,8 +92,6 @@ class ICommandContext {
   virtual void ExecuteAction(const std::string& name) = 0;
   // The main window: the parent of the windows a command opens.
   virtual QWidget* CommandWindow() = 0;
-  // A calculation of the active world runs: a command that changes the model does nothing.
-  virtual bool CalculationRunning() const = 0;
   // The window of that name, made by its registered maker on first use and kept for the run (made
   // again only after it was deleted); null when no maker of that name is registered.
   virtual QWidget* KeptWindow(const std::string& name) = 0;
@@ -112,11 +110,8 @@ Window* KeptWindowAs(ICommandContext& context, const std::string& name) {
 }
 
 using TCommandHandler = std::function<void(ICommandContext&)>;
-// The handler run only with an active world whose calculation is not running, as every command
-// that changes the model is; otherwise the command does nothing.
-TCommandHandler WhenWorldIdle(TCommandHandler handler);
-// The handler run only with an active world, also while its calculation runs, as the commands that
-// leave the model's objects alone (reports) are; without a world the command does nothing.
+// The handler run only with an active world; without one the command does nothing. No command runs
+// while long work runs: the shell's gate holds the person's input meanwhile (platform/LongWork.h).
 TCommandHandler WhenWorldOpen(TCommandHandler handler);
 // Makes a kept window; its parent is the main window.
 using TWindowMaker = std::function<QWidget*(ICommandContext&, QWidget* parent)>;

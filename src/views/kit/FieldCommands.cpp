@@ -64,8 +64,11 @@ void AddHorDeloneCommand(TWorld& world, const TAXYZ& Poly, int DFType) {
   if (!height) return;
   const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
   if (!step) return;
-  platform::PersonFeedback person;
-  TDelone* dl = AddHorDelone(world, Poly, DFType, *height, *step, person);
+  TDelone* dl = nullptr;
+  {
+    platform::PersonFeedback person(kFieldBuildWork);
+    dl = AddHorDelone(world, Poly, DFType, *height, *step, person);
+  }
   if (dl == nullptr) return;
   OfferFieldBuildOptions(world, dl);
   const std::string underGround = FieldUnderGroundMessage(world, *dl, *height);
@@ -83,8 +86,11 @@ void AddVertDeloneCommand(TWorld& world, const TAXYZ& Poly, int DFType) {
   if (!top || Poly.size() < 2) return;
   const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
   if (!step) return;
-  platform::PersonFeedback person;
-  TDelone* dl = AddVertDelone(world, Poly, DFType, *low, *top, *step, person);
+  TDelone* dl = nullptr;
+  {
+    platform::PersonFeedback person(kFieldBuildWork);
+    dl = AddVertDelone(world, Poly, DFType, *low, *top, *step, person);
+  }
   if (dl != nullptr) OfferFieldBuildOptions(world, dl);
 }
 
@@ -93,8 +99,11 @@ TDelone* Add3dDeloneCommand(TWorld& world, const TAXYZ& Poly) {
   if (!height) return nullptr;
   const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
   if (!step) return nullptr;
-  platform::PersonFeedback person;
-  TDelone* dl = Add3dDelone(world, Poly, *height, *step, person);
+  TDelone* dl = nullptr;
+  {
+    platform::PersonFeedback person(kFieldBuildWork);
+    dl = Add3dDelone(world, Poly, *height, *step, person);
+  }
   // A draped field is always a noise field.
   if (dl != nullptr) OfferFieldBuildOptions(world, dl);
   return dl;
@@ -109,8 +118,11 @@ void AddBodyDeloneCommand(TBody& body) {
   if (!step) return;
   const bool besideProject =
       !world->FileName.empty() && platform::AskYes("Сохранить поля фасадов в каталог проекта?");
-  TPersonFieldRunFeedback person;
-  const std::string notBuilt = AddBodyDelone(*world, &body, *offset, *step, besideProject, person);
+  std::string notBuilt;
+  {
+    TPersonFieldRunFeedback person("Поля фасадов здания «" + body.Name + "»");
+    notBuilt = AddBodyDelone(*world, &body, *offset, *step, besideProject, person);
+  }
   if (!notBuilt.empty()) platform::ShowMessage(notBuilt);
 }
 
@@ -122,14 +134,17 @@ void AddRoomDeloneCommand(TRoom& room) {
   if (!height) return;
   const std::optional<double> step = AskFieldNumber(kStepPrompt, "2");
   if (!step) return;
-  TPersonFieldRunFeedback person;
-  if (AddRoomDelone(*world, &room, *height, *step, person) != nullptr)
-    platform::MainWindow().RefreshObjectTree();
+  TDelone* field = nullptr;
+  {
+    TPersonFieldRunFeedback person("Поле помещения «" + room.Name + "»");
+    field = AddRoomDelone(*world, &room, *height, *step, person);
+  }
+  if (field != nullptr) platform::MainWindow().RefreshObjectTree();
 }
 
 void RecalcDeloneGroupCommand(TDeloneGroup& group) {
   const bool resave = platform::AskYes(kResaveGroupFieldsQuestion);
-  TPersonFieldRunFeedback person;
+  TPersonFieldRunFeedback person("Пересчёт полей группы");
   RecalcDeloneGroup(group, resave, person);
 }
 

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/GeometryTypes.h"
 #include "world/fields/FieldRunFeedback.h"
@@ -22,8 +23,15 @@ class TRoom;
 class TDelone;
 class TDeloneGroup;
 
+// The long work of a field's run and of a new field's laying out, as the person sees it named.
+inline constexpr const char* kFieldRunWork = "Расчёт поля";
+inline constexpr const char* kFieldBuildWork = "Построение поля";
+
+// A field's run at the person's desk, the long work of that name («Расчёт поля»).
 class TPersonFieldRunFeedback final : public platform::PersonFeedbackOf<IFieldRunFeedback> {
  public:
+  explicit TPersonFieldRunFeedback(std::string work = kFieldRunWork)
+      : platform::PersonFeedbackOf<IFieldRunFeedback>(std::move(work)) {}
   void ResaveField(TDelone& field) override;
   void SaveActiveField() override;
 };

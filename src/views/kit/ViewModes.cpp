@@ -68,13 +68,13 @@ TSelectionTool ActiveSelectionTool(const TWorld& world) {
 }
 
 TCommandHandler SceneModeCommand(TWorldOperations operation) {
-  return WhenWorldIdle([operation](ICommandContext& context) {
+  return WhenWorldOpen([operation](ICommandContext& context) {
     if (TMirrorWnd* view = ActiveMirror(*context.CommandWorld())) ScenePattern(*view, operation);
   });
 }
 
 TCommandHandler HorizontalFieldCommand(TWorldOperations operation, bool is3D) {
-  return WhenWorldIdle([operation, is3D](ICommandContext& context) {
+  return WhenWorldOpen([operation, is3D](ICommandContext& context) {
     if (TMirrorWnd* view = ActiveMirror(*context.CommandWorld())) {
       HorizontalField(*view, is3D);
       ScenePattern(*view, operation);

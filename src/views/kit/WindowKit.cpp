@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QVariant>
+#include <QWidget>
 #include <QWidget>
 
 #include "views/kit/ValueListEditor.h"
@@ -71,6 +73,20 @@ void BringBack(QWidget* window) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+namespace {
+constexpr const char* kActsDuringWork = "hgActsDuringWork";
+}  // namespace
+
+void LetActDuringWork(QWidget* widget) {
+  widget->setProperty(kActsDuringWork, true);
+}
+
+bool ActsDuringWork(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+    if (w->property(kActsDuringWork).toBool()) return true;
+  return false;
 }
 
 ValueListEditor* AddSheetEditor(QWidget* page, TProxyProperties& engine) {

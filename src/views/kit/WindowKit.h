@@ -42,6 +42,11 @@ QListWidgetItem* AddCheckLine(QListWidget* list, const QString& text);
 QIcon ShownStateIcon(bool shown);
 // Shows the window again: restored if minimised, raised above the others and active.
 void BringBack(QWidget* window);
+
+// A widget that the person may use while long work runs (the progress window, a window's own
+// stop button): the shell's gate of long work lets its input through. Its children inherit it.
+void LetActDuringWork(QWidget* widget);
+bool ActsDuringWork(const QWidget* widget);
 // An inspector filling the page ("Наименование", "Величина"), drawing from engine. The captions
 // of the object windows' rows are long: their column is 300 pixels wide.
 ValueListEditor* AddSheetEditor(QWidget* page, TProxyProperties& engine);

@@ -207,7 +207,6 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
   // A point step of 0 or less would lay out points without end.
   if (kind == 6 && !(rows[0] > 0)) throw EBadParameter("the point step is not above 0");
   GLSceneViewer1->update();
-  platform::UI().ProcessMessages();
   TBody* relief = world.Relief;
   const auto needRelief = [relief] {
     if (relief == nullptr) throw std::runtime_error("no relief");

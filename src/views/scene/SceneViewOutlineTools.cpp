@@ -256,18 +256,13 @@ bool TSceneEditTools::AskRefineStep(TSceneViewForm&, TDelone* field, double& ste
 
 void TSceneEditTools::RefineField(TSceneViewForm& f, TDelone* field, int kind, double step) {
   TWorld& w = *f.CurWorld;
-  platform::UI().BeginWaitNotice();
-  platform::UI().ProcessMessages();
-  try {
-    field->AddSubNet(f.WndTempPoints, step);
-  } catch (...) {
-    platform::UI().EndWaitNotice();
-    throw;
-  }
-  platform::UI().EndWaitNotice();
-  platform::UI().ProcessMessages();
-  // The new nodes are calculated as the tool's kind.
+  // One work from the new nodes to their calculation: nothing may take the field meanwhile.
   TPersonFieldRunFeedback person;
+  {
+    const platform::ScopedWait notice(person, platform::WaitShown::Notice);
+    field->AddSubNet(f.WndTempPoints, step);
+  }
+  // The new nodes are calculated as the tool's kind.
   OfferToSaveFieldRun(CalcFieldByKind(w, field, kind, false, person), person);
   field->PrepareNodesToWorld();
   field->OptimizeByFlips();

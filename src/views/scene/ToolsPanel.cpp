@@ -283,6 +283,6 @@ void TToolsForm::Print(TMirrorWnd& wnd) {
 
 void TToolsForm::AddBodyesToRelief(TMirrorWnd&) { CurWorld->AddBodyesToRelief(); }
 void TToolsForm::CheckTopology(TMirrorWnd&) {
-  platform::PersonFeedback person;
+  platform::PersonFeedback person(kTopologyWork);
   CurWorld->MakeTopology(person);
 }

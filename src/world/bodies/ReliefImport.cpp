@@ -34,7 +34,6 @@ enum class TImportEnd { Done, Cancelled, Refused };
 bool ReliefImportStep(platform::IFeedback& feedback, int i) {
   if (i % kProgressStride == 0) {
     feedback.Progress().SetPGVal(i);
-    feedback.PumpEvents();
   }
   return !feedback.Progress().BreakCalc();
 }

@@ -164,7 +164,6 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
       TellNodeMessages(outcome.messages, feedback);
       if (!outcome.done) {
         if (failures.nodes++ == 0) failures.firstNodeFailure = outcome.failure;
-        feedback.PumpEvents();
         continue;
       }
       WriteNode(dl, *nodes[i], std::move(outcome.values));

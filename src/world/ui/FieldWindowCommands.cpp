@@ -15,8 +15,10 @@ void RecalcActiveDelone(ICommandContext& context) {
   TWorld* world = context.CommandWorld();
   TDelone* field = world->ActiveDelone;
   if (field == nullptr) return;
-  TPersonFieldRunFeedback person;
-  OfferToSaveFieldRun(RecalcFieldByKind(*world, field, person), person);
+  {
+    TPersonFieldRunFeedback person;
+    OfferToSaveFieldRun(RecalcFieldByKind(*world, field, person), person);
+  }
   context.ExecuteAction("RefreshGuide");
 }
 
@@ -45,7 +47,7 @@ void ShowIsolinesForDelone(ICommandContext& context) {
 void RegisterFieldWindowCommands(TCommandCatalogue& catalogue) {
   catalogue.AddAction({"RecalcActiveDelone", TActionKind::Command, "Действия", "Пересчитать выделенное поле", "Пересчитать поле", -1, "", 0, false, false, true, true});
   // The calculation changes the model: not while another runs.
-  catalogue.AddHandler("RecalcActiveDelone", WhenWorldIdle(RecalcActiveDelone));
+  catalogue.AddHandler("RecalcActiveDelone", WhenWorldOpen(RecalcActiveDelone));
   catalogue.AddAction({"AddCalculatedField", TActionKind::Command, "Шум", "Вычислить ряд", "Добавление вычисляемого ряда на основе имеющихся", -1, "", 0, false, false, true, true});
   catalogue.AddWindowMaker(kCalculatedFieldsWindow, [](ICommandContext&, QWidget* parent) { return new TCalculatedFieldsForm(parent); });
   catalogue.AddHandler("AddCalculatedField", WhenWorldOpen(AddCalculatedFieldExecute));

@@ -30,7 +30,7 @@ void AddGeometryActions(TCommandCatalogue& catalogue) {
 // Drawing and editing lines: a cross on the view, the world's drawn points cleared, a raw view
 // turned to the plan when asked; a scene window opens the side panel for the drawn polygon.
 TCommandHandler DrawingMode(TWorldOperations operation, bool polygonPanel, bool toPlan) {
-  return WhenWorldIdle([operation, polygonPanel, toPlan](ICommandContext& context) {
+  return WhenWorldOpen([operation, polygonPanel, toPlan](ICommandContext& context) {
     TWorld* world = context.CommandWorld();
     TMirrorWnd* view = ActiveMirror(*world);
     if (view == nullptr) return;
@@ -88,9 +88,9 @@ void AddGeometryModes(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("SetVertexEdit", DrawingMode(W::wVertexEdit, false, true));
   catalogue.AddHandler("SetEdgeEdit", DrawingMode(W::wEdgeEdit, false, true));
   catalogue.AddHandler("InsertEdge", DrawingMode(W::wEdgeInsert, false, false));
-  catalogue.AddHandler("SetFaceEdit", WhenWorldIdle(SetFaceEdit));
-  catalogue.AddHandler("SetMeasureDistance", WhenWorldIdle(SetMeasureDistance));
-  catalogue.AddHandler("SetMoveSelectionExecute", WhenWorldIdle(SetMoveSelectionExecute));
+  catalogue.AddHandler("SetFaceEdit", WhenWorldOpen(SetFaceEdit));
+  catalogue.AddHandler("SetMeasureDistance", WhenWorldOpen(SetMeasureDistance));
+  catalogue.AddHandler("SetMoveSelectionExecute", WhenWorldOpen(SetMoveSelectionExecute));
   // "Добавить сетку": a coordinate net where the person clicks.
   catalogue.AddHandler("AddNewNet", viewmodes::SceneModeCommand(W::wAddNet));
 }

@@ -70,7 +70,7 @@ std::string SelectAntennaWithBrokenFile(CommandFixture& f, const testsupport::Te
   return file;
 }
 
-TEST(FactorsCommands, NothingWithoutAWorldOrWhileACalculationRuns) {
+TEST(FactorsCommands, NothingWithoutAWorld) {
   CommandFixture f;
   testsupport::TempDir dir;
   const std::string file = SelectAntennaWithBrokenFile(f, dir);
@@ -79,15 +79,9 @@ TEST(FactorsCommands, NothingWithoutAWorldOrWhileACalculationRuns) {
   RunRegistered(f, "AddAntenna");
   RunRegistered(f, "AntennaFileOpen");
   EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
-  f.host.world = f.world.get();
-  {
-    TCalculationRunning running(*f.world->SoundCommander);
-    RunRegistered(f, "SetAddHorEmiDelone");
-    RunRegistered(f, "AntennaFileOpen");
-  }
-  EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
   EXPECT_TRUE(f.Messages().empty());
-  // Once the calculation is over both run; the file queued before is the one asked for now.
+  // With a world both run; the file queued before is the one asked for now.
+  f.host.world = f.world.get();
   RunRegistered(f, "SetAddHorEmiDelone");
   EXPECT_EQ(f.view.ActiveOperation, W::wAddHorEmiDelone);
   RunRegistered(f, "AntennaFileOpen");

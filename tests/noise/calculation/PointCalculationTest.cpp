@@ -293,20 +293,62 @@ TEST_F(PointCalculation, TheCompanionsFailedContributionsAreToldOnceByTheCalcula
   }
 }
 
-// The window events run through the feedback of the command that started the calculation: on the
-// UI thread after each source of a point, never inside a task of a group's run, and nothing
-// reaches the desk's own services.
-TEST_F(PointCalculation, TheWindowEventsRunThroughTheCommandsFeedbackBetweenSourcesNeverInATask) {
+// A stop the person asks for between the sources of a point leaves the point with no level ("—")
+// rather than one summed in part and tells nothing; a group's run ends there, the points after it
+// keeping the levels they had.
+TEST_F(PointCalculation, AStopBetweenSourcesLeavesThePointWithoutLevelsAndEndsTheGroupThere) {
+  AddSource("far", Levels(50, 40), 30);
+  AddSource("near", Levels(60, 50), 5);
+  TMicrofObj& first = AddPoint();
+  TMicrofObj& second = AddPoint(MakeXYZ(3, 0, 1.5));
+  platform::HeadlessFeedback calm;
+  ASSERT_FALSE(CalculatePointAlone(second, calm, answers));
+  const TDayNightVals before = second.Lp;
+  ASSERT_GT(before.Day.La, 0);
+
+  // Asked while the sources are collected (the first checks) and after each source's level.
+  for (const int stopAt : {1, 2, 4, 5}) {
+    SCOPED_TRACE(stopAt);
+    platform::HeadlessFeedback stopping;
+    stopping.StopAtCheck(stopAt);
+    EXPECT_FALSE(CalculatePointAlone(first, stopping, answers)) << "a stop is no failure";
+    EXPECT_FALSE(first.Calculated) << "shown as no level";
+    EXPECT_FALSE(first.CalcFailed);
+    EXPECT_EQ(first.Lp.Day.La, 0);
+    EXPECT_TRUE(first.CalcResults.empty());
+    EXPECT_FALSE(first.Calculating());
+    EXPECT_TRUE(stopping.Shown().empty()) << "nothing told";
+  }
+
+  // In a group the stop comes after the first point's first source.
+  platform::HeadlessFeedback stopping;
+  const auto propagate = answers.OutdoorLevels;
+  answers.OutdoorLevels = [&](const TSoundObj& snd, const TMicrofObj& mic, const TDayNightVals& sumSoFar,
+                              TCalcContext& ctx) {
+    if (&mic == &first) stopping.StopAtCheck(stopping.StopChecks() + 1);
+    return propagate(snd, mic, sumSoFar, ctx);
+  };
+  EXPECT_EQ(RecalculatePointGroup(*Commander().RootMicrofsGroup(), stopping, answers), 0) << "no point failed";
+  EXPECT_FALSE(first.Calculated);
+  EXPECT_EQ(second.Lp.Day.La, before.Day.La) << "the point after the stop keeps its levels";
+  EXPECT_TRUE(second.Calculated);
+  EXPECT_TRUE(stopping.Shown().empty());
+}
+
+// The feedback of the command that started the calculation is asked whether the person wants it
+// stopped: on the UI thread after each source of a point, never inside a task of a group's run,
+// and nothing reaches the desk's own services.
+TEST_F(PointCalculation, TheStopIsAskedOfTheCommandsFeedbackBetweenSourcesNeverInATask) {
   AddSource("far", Levels(50, 40), 30);
   AddSource("near", Levels(60, 50), 5);
   AddPoint();
   AddPoint(MakeXYZ(3, 0, 1.5));
   platform::HeadlessFeedback command;
-  std::vector<int> pumpsAtEachSource;
-  std::mutex pumpsMutex;
+  std::vector<int> checksAtEachSource;
+  std::mutex checksMutex;
   answers.OutdoorLevels = [&](const TSoundObj& snd, const TMicrofObj&, const TDayNightVals&, TCalcContext&) {
-    const std::lock_guard<std::mutex> lock(pumpsMutex);
-    pumpsAtEachSource.push_back(command.Pumps());
+    const std::lock_guard<std::mutex> lock(checksMutex);
+    checksAtEachSource.push_back(command.StopChecks());
     return paths.at(&snd).levels;
   };
   auto person = std::make_unique<platform::HeadlessUserInteraction>();
@@ -314,17 +356,17 @@ TEST_F(PointCalculation, TheWindowEventsRunThroughTheCommandsFeedbackBetweenSour
   const platform::ScopedUserInteraction scope(std::move(person));
 
   ASSERT_FALSE(CalculatePointAlone(*Commander().Microfs.front(), command, answers));
-  ASSERT_EQ(pumpsAtEachSource.size(), 2u);
-  EXPECT_GT(pumpsAtEachSource[0], 0) << "the events ran while the sources were collected";
-  EXPECT_GT(pumpsAtEachSource[1], pumpsAtEachSource[0]) << "and after the first source";
-  EXPECT_GT(command.Pumps(), pumpsAtEachSource[1]) << "and after the last";
+  ASSERT_EQ(checksAtEachSource.size(), 2u);
+  EXPECT_GT(checksAtEachSource[0], 0) << "asked while the sources were collected";
+  EXPECT_GT(checksAtEachSource[1], checksAtEachSource[0]) << "and after the first source";
+  EXPECT_GT(command.StopChecks(), checksAtEachSource[1]) << "and after the last";
 
-  pumpsAtEachSource.clear();
+  checksAtEachSource.clear();
   ASSERT_EQ(RecalculatePointGroupOnTasks(*Commander().RootMicrofsGroup(), command, answers), 0);
-  ASSERT_EQ(pumpsAtEachSource.size(), 4u);
-  EXPECT_EQ(std::count(pumpsAtEachSource.begin(), pumpsAtEachSource.end(), pumpsAtEachSource[0]), 4)
-      << "no task let the events run";
-  EXPECT_EQ(command.Pumps(), pumpsAtEachSource[0]);
+  ASSERT_EQ(checksAtEachSource.size(), 4u);
+  EXPECT_EQ(std::count(checksAtEachSource.begin(), checksAtEachSource.end(), checksAtEachSource[0]), 4)
+      << "no task asked";
+  EXPECT_EQ(command.StopChecks(), checksAtEachSource[0]);
   EXPECT_TRUE(desk.Shown().empty());
   EXPECT_TRUE(command.Shown().empty());
 }

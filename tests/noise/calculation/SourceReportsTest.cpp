@@ -148,7 +148,7 @@ class ReportsFixture : public ::testing::Test {
   TWorld world_;
   TSourceReportAnswers answers_;
   std::vector<std::string> told_;
-  testsupport::TellingInto<platform::PersonFeedback> command_{told_};
+  testsupport::TellingInto<platform::DeskFeedback> command_{told_};
   std::map<const TSoundObj*, TDayNightVals> levels_;
   std::vector<std::string> propagated_;
   std::vector<TDayNightVals> lpAtPropagation_;
@@ -704,8 +704,8 @@ TEST_F(ImpactReport, ACancelShowsTheRowsWithoutPageEndOrBibliography) {
   EXPECT_EQ(ui_->BusyCursorDepth(), 0);
 }
 
-// The report runs on the feedback its command hands it: its progress and the stop asked there,
-// its busy cursor and the window events let run; the desk's own progress and cursor stay untouched.
+// The report runs on the feedback its command hands it: its progress and the stop asked there, and
+// its busy cursor; the desk's own progress and cursor stay untouched.
 TEST_F(ImpactReport, TheStopAskedInTheCommandsFeedbackEndsTheReportAndTheDeskIsNotReached) {
   AddPoint("Т1");
   AddPoint("Т2");
@@ -724,7 +724,7 @@ TEST_F(ImpactReport, TheStopAskedInTheCommandsFeedbackEndsTheReportAndTheDeskIsN
   EXPECT_EQ(command.OpenWaits(), 0);
   EXPECT_EQ(command.ProgressRun().Caption(), "Расчёт распространения");
   EXPECT_FALSE(command.ProgressRun().Shown());
-  EXPECT_GE(command.Pumps(), 2) << "the events ran before the points and after the first";
+  EXPECT_EQ(command.ProgressRun().Steps(), 1) << "the progress moved after the first point, where the stop was read";
   EXPECT_EQ(busyAtPropagation_, std::vector<int>{0}) << "the desk's cursor was not asked";
   EXPECT_EQ(ui_->ScriptedProgressRun().Steps(), 0);
   EXPECT_TRUE(ui_->Shown().empty());

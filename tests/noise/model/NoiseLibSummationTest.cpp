@@ -24,6 +24,7 @@
 #include "noise/model/SummationTestSupport.h"
 #include "noise/propagation/PropagationEntry.h"
 #include "platform/HeadlessUserInteraction.h"
+#include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
@@ -37,9 +38,10 @@ namespace {
 
 using Summation = SummationTest;
 
-// The pending window events a calculation lets run between its sources once ask for the point
-// to be calculated again, as a window refilled on its activation does.
-class EventsThatRecalculate : public platform::HeadlessUserInteraction {
+// The window events the person's desk lets run when a calculation asks whether to stop, once
+// asking for the point to be calculated again, as a window refilled on its activation would if
+// nothing held it.
+class EventsThatRecalculate : public platform::ScriptedUserInteraction {
  public:
   std::function<void()> once;
   void ProcessMessages() override {
@@ -47,31 +49,29 @@ class EventsThatRecalculate : public platform::HeadlessUserInteraction {
   }
 };
 
-// That calculation is the one running: the point holds every source once, its levels those of a
-// calculation alone, bit for bit, whichever step of the calculation the events come in.
-TEST_F(Summation, APointAskedToCalculateWhileItCalculatesIsCalculatedOnce) {
+// No window can ask for a point to be calculated while its calculation runs (the shell's gate of
+// long work holds the person's input meanwhile). Asked all the same from inside it, whichever step
+// of the calculation it comes in, the point never sums a second time into the lists the first is
+// filling: the calculation fails and says so, naming the point.
+TEST_F(Summation, APointAskedToCalculateWhileItCalculatesFailsNamingItself) {
   AddSource("ИШ-1", Levels(60, 50), 5);
   AddSource("ИШ-2", Levels(55, 45), 20);
   TMicrofObj& mic = AddPoint();
-  Calculate(mic);
-  const TDayNightVals alone = mic.Lp;
-  const std::vector<std::string> sources = Names(mic.CalcResults);
-  ASSERT_EQ(sources.size(), 2u);
+  mic.Name = "РТ-7";
   for (int step = 0; step < 4; ++step) {
     SCOPED_TRACE(step);
     auto events = std::make_unique<EventsThatRecalculate>();
     EventsThatRecalculate* shown = events.get();
     const platform::ScopedUserInteraction scope(std::move(events));
-    // The events come at the step-th time the calculation lets them run.
+    // The events come at the step-th time the calculation asks.
     std::function<void()> later = [this, &mic] { Calculate(mic); };
     for (int i = 0; i < step; ++i) later = [shown, later] { shown->once = later; };
     shown->once = later;
-    Calculate(mic);
-    EXPECT_EQ(Names(mic.CalcResults), sources);
-    EXPECT_EQ(mic.Lp.Day.Okt, alone.Day.Okt);
-    EXPECT_EQ(mic.Lp.Night.Okt, alone.Night.Okt);
-    EXPECT_EQ(mic.Lp.Day.La, alone.Day.La);
-    EXPECT_EQ(mic.Lp.Night.MaxLa, alone.Night.MaxLa);
+    EXPECT_TRUE(Calculate(mic)) << "failed";
+    EXPECT_FALSE(mic.Calculating());
+    ASSERT_EQ(shown->Messages().size(), 1u);
+    EXPECT_NE(shown->Messages()[0].find("расчёт точки «РТ-7» начат во время её же расчёта"), std::string::npos)
+        << shown->Messages()[0];
   }
 }
 

@@ -119,7 +119,7 @@ TEST(SoundCommanderListsParallel, PreparationThenCollectionsFromManyTasksChangeN
     commander.AddMicrofToList(std::move(mic))->SetRoom();
   }
 
-  platform::PersonFeedback person;
+  platform::DeskFeedback person;
   commander.PrepareCalculation(person);
   EXPECT_GT(powerCalls, 0);
   const int preparedCalls = powerCalls;

@@ -152,7 +152,7 @@ TEST_F(ActiveSounds, PreparationOfOutdoorSourcesOnlyOrOfAllListed) {
   platform::HeadlessFeedback command;
   other.SoundCommander->PrepareActiveSounds(TSoundsToPrepare::OutdoorOnly, command);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(command.Pumps(), 2) << "the window events run through the command's feedback after each source";
+  EXPECT_EQ(command.StopChecks(), 2) << "the stop is asked of the command's feedback after each source";
   other.SoundCommander->PrepareActiveSounds(TSoundsToPrepare::AllListed, command);
   EXPECT_EQ(calls, 3);
 
@@ -162,7 +162,7 @@ TEST_F(ActiveSounds, PreparationOfOutdoorSourcesOnlyOrOfAllListed) {
   other.SoundCommander->PrepareCalculation(command);
   EXPECT_TRUE(other.Relief->Visible) << "the calculation needs the ground";
   EXPECT_EQ(calls, 4);
-  EXPECT_EQ(command.Pumps(), 6);
+  EXPECT_EQ(command.StopChecks(), 6);
   EXPECT_TRUE(command.Shown().empty());
 }
 

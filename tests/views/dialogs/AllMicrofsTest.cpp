@@ -195,7 +195,7 @@ TEST_F(AllMicrofsTest, AStopAfterTheSecondPointIsToldAndTheTableStays) {
   form.SetWorld(&world, nullptr);
   const auto before = form.Rows().size();
   int calculated = 0;
-  form.ProcessEvents = [&] {
+  form.AfterEachPoint = [&] {
     if (++calculated == 2) QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
   };
   QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
@@ -226,7 +226,7 @@ TEST_F(AllMicrofsTest, ThePointsWhoseCalculationFailedAreToldOnceWithTheirCauses
     TAllMicrofsForm form;
     form.SetWorld(&world, nullptr);
     int calculated = 0;
-    form.ProcessEvents = [&] {
+    form.AfterEachPoint = [&] {
       if (++calculated == c.stopAfter) QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
     };
     QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);

@@ -112,7 +112,6 @@ class Context : public ICommandContext {
   std::vector<TWorld*> OpenWorlds() const override { return {}; }
   void ExecuteAction(const std::string&) override {}
   QWidget* CommandWindow() override { return &parent; }
-  bool CalculationRunning() const override { return false; }
   QWidget* KeptWindow(const std::string& name) override { return windows_.Window(name, *this, &parent); }
   std::optional<std::array<TXYZ, 2>> AskPlanRectangle(const std::array<TXYZ, 2>&) override { return std::nullopt; }
   void InitAndShowNewWorld(std::unique_ptr<TWorld>) override { ADD_FAILURE() << "no command here makes a world"; }

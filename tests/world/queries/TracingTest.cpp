@@ -24,7 +24,7 @@
 namespace {
 
 // The drawing command's feedback, through the desk a test installs.
-platform::PersonFeedback person;
+platform::DeskFeedback person;
 
 using tracetest::AddBuilding;
 
@@ -474,7 +474,7 @@ TEST(TraceDisplay, StepDrawingSelectsShowsPaintsAndPauses) {
   ASSERT_TRUE(r.UpTrace.Usable());
   // The way over, then the ways round the right and the left each met the second building once.
   const std::vector<std::string> expected{"paint", "sleep 200", "paint", "sleep 500", "paint", "sleep 500"};
-  EXPECT_EQ(recorded->calls, expected) << "paint events only, after each scene window that repainted";
+  EXPECT_EQ(recorded->calls, expected) << "paint events only, the windows showing each step before its pause";
   ASSERT_EQ(scene.shownPaths.size(), 3u);
   EXPECT_EQ(scene.shownPaths[0], (TAXYZ{b.src, MakeXYZ(-5, 1, 10), MakeXYZ(5, 1, 10), b.rec}))
       << "the way before the step";
@@ -526,8 +526,9 @@ TEST(TraceDisplay, RoomTracesPauseByTheirOwnTable) {
   h.AddScreen(MakeXYZ(11.9, 2, 0.3), MakeXYZ(12.1, 8, 2.5));
   TTraceDisplay display(h.world, person);
   TWorldQueries(h.world).TraceRoomSoundRay(h.room, h.src, h.rec, 100, true, &display);
-  const std::vector<std::string> expected{"sleep 100", "sleep 200", "sleep 100", "sleep 500"};
-  EXPECT_EQ(recorded->calls, expected);
+  const std::vector<std::string> expected{"paint", "sleep 100", "paint", "sleep 200",
+                                          "paint", "sleep 100", "paint", "sleep 500"};
+  EXPECT_EQ(recorded->calls, expected) << "each step painted before its pause";
 }
 
 }  // namespace

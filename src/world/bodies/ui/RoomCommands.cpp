@@ -62,7 +62,7 @@ TMirrorWnd* ActiveView(ICommandContext& context) {
 // The room modes that reshape what is drawn: the operation from its start, the mode's cursor on a
 // scene window's viewer, and the view takes the keyboard.
 TCommandHandler RoomMode(TWorldOperations operation, TViewCursor viewerCursor) {
-  return WhenWorldIdle([operation, viewerCursor](ICommandContext& context) {
+  return WhenWorldOpen([operation, viewerCursor](ICommandContext& context) {
     TMirrorWnd* view = ActiveView(context);
     if (view == nullptr) return;
     IViewCommands& commands = ViewCommandsOf(*view);
@@ -189,18 +189,18 @@ void AddOppositeGap(ICommandContext& context) {
 
 void AddRoomHandlers(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("AddRoom", viewmodes::SceneModeCommand(W::wAddRoom));
-  catalogue.AddHandler("AddFloorGap", WhenWorldIdle(AddFloorGap));
+  catalogue.AddHandler("AddFloorGap", WhenWorldOpen(AddFloorGap));
   catalogue.AddHandler("SetRoomSplit", RoomMode(W::wRoomSplit, C::crDefault));
   catalogue.AddHandler("SetRoomVertexEdit", RoomMode(W::wRoomVertexEdit, C::crCross));
   catalogue.AddHandler("SetRoomWallShift", RoomMode(W::wRWShift, C::crRWShift));
-  catalogue.AddHandler("SetMoveCalcPoint", WhenWorldIdle(SetMoveCalcPoint));
-  catalogue.AddHandler("CutRoom", WhenWorldIdle(CutRoom));
-  catalogue.AddHandler("AddDoor", WhenWorldIdle(AddDoor));
-  catalogue.AddHandler("AddWindow", WhenWorldIdle(AddWindow));
-  catalogue.AddHandler("AddBalcon", WhenWorldIdle(AddBalcon));
-  catalogue.AddHandler("AddAbsorber", WhenWorldIdle(AddAbsorber));
-  catalogue.AddHandler("DeleteAbsorber", WhenWorldIdle(DeleteAbsorber));
-  catalogue.AddHandler("AddOppositeGap", WhenWorldIdle(AddOppositeGap));
+  catalogue.AddHandler("SetMoveCalcPoint", WhenWorldOpen(SetMoveCalcPoint));
+  catalogue.AddHandler("CutRoom", WhenWorldOpen(CutRoom));
+  catalogue.AddHandler("AddDoor", WhenWorldOpen(AddDoor));
+  catalogue.AddHandler("AddWindow", WhenWorldOpen(AddWindow));
+  catalogue.AddHandler("AddBalcon", WhenWorldOpen(AddBalcon));
+  catalogue.AddHandler("AddAbsorber", WhenWorldOpen(AddAbsorber));
+  catalogue.AddHandler("DeleteAbsorber", WhenWorldOpen(DeleteAbsorber));
+  catalogue.AddHandler("AddOppositeGap", WhenWorldOpen(AddOppositeGap));
 }
 
 }  // namespace
