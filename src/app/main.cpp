@@ -196,6 +196,8 @@ TMainForm::~TMainForm() {
   closingProgram_ = true;
   while (!WorldsList.Empty()) CloseWorld(WorldsList.World(WorldsList.Count() - 1));
   UninstallServices();
+  // The gate outlives the closing of the program, which may be what it replays.
+  workGate_.reset();
 }
 
 void TMainForm::BuildActions() {
@@ -586,7 +588,7 @@ void TMainForm::BindRegisteredCommands() {
 }
 
 void TMainForm::InstallServices() {
-  workGate_ = std::make_unique<TWorkGate>(this);
+  if (workGate_ == nullptr) workGate_ = std::make_unique<TWorkGate>(this);
   platform::InstallMainWindowServices(std::make_unique<TMainWindowServices>(*this));
   platform::InstallShellServices(std::make_unique<TMainShellServices>(*this));
   InstallSceneShell(this);
@@ -601,7 +603,6 @@ void TMainForm::UninstallServices() {
   platform::InstallViewServices(nullptr);
   if (SceneShell() == this) InstallSceneShell(nullptr);
   if (guide_ != nullptr && SceneGuide() == guide_) InstallSceneGuide(nullptr);
-  workGate_.reset();
   servicesInstalled_ = false;
 }
 
