@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QMouseEvent>
 #include <QThread>
 #include <QToolTip>
 #include <QWidget>
@@ -45,10 +44,9 @@ bool IsInput(const QEvent& event) {
     case QEvent::DragMove:
     case QEvent::Drop:
     case QEvent::InputMethod:
-      return true;
+    // A window may act on the pointer passing over it (the scene picks what lies under it).
     case QEvent::MouseMove:
-      // A pointer passing over a window only shows where it is; one that drags acts.
-      return static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton;
+      return true;
     default:
       return false;
   }

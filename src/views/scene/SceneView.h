@@ -597,7 +597,6 @@ class TSceneViewForm : public QWidget,
 
  private:
   friend struct TSceneEditTools;
-  bool mouseBusy_ = false;
   void BuildLayout();
   QWidget* BuildGridPanel();
   QWidget* BuildCoordinatePanel();

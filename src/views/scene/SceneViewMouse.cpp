@@ -31,22 +31,6 @@ using T = TSceneEditTools;
 
 namespace {
 
-// Sets the flag for the time of a handler; a handler that finds it set does nothing.
-class TBusyGuard {
- public:
-  explicit TBusyGuard(bool& busy) : busy_(busy), entered_(!busy) { busy_ = true; }
-  ~TBusyGuard() {
-    if (entered_) busy_ = false;
-  }
-  TBusyGuard(const TBusyGuard&) = delete;
-  TBusyGuard& operator=(const TBusyGuard&) = delete;
-  bool Entered() const { return entered_; }
-
- private:
-  bool& busy_;
-  bool entered_;
-};
-
 constexpr double kDownUpFactor = 2;
 constexpr int kGestureThreshold = 50;
 constexpr double kPanRatio = 0.12;
@@ -149,8 +133,7 @@ void TSceneEditTools::PointerClick(TSceneViewForm& f, TViewerShift Shift, const 
 // ---- Mouse-down -------------------------------------------------------------------------------
 
 void TSceneViewForm::GLSceneViewer1MouseDown(TViewerButton Button, TViewerShift Shift, int X, int Y) {
-  TBusyGuard guard(mouseBusy_);
-  if (!guard.Entered() || SceneLocked) return;
+  if (SceneLocked) return;
   try {
     if (ActiveOperation != Op::wSoundSelect) GLSceneViewer1->setFocus();
     MouseDownPoint = {X, Y};
@@ -187,8 +170,6 @@ void TSceneViewForm::GLSceneViewer1MouseDown(TViewerButton Button, TViewerShift 
 // ---- Mouse-move -------------------------------------------------------------------------------
 
 void TSceneViewForm::GLSceneViewer1MouseMove(TViewerShift Shift, int X, int Y) {
-  TBusyGuard guard(mouseBusy_);
-  if (!guard.Entered()) return;
   try {
     if (WasWeel) {
       WasWeel = false;
@@ -314,8 +295,7 @@ void TSceneEditTools::Readout(TSceneViewForm& f, int X, int Y, const TXYZ& C, bo
 // ---- Mouse-up ---------------------------------------------------------------------------------
 
 void TSceneViewForm::GLSceneViewer1MouseUp(TViewerButton Button, TViewerShift Shift, int X, int Y) {
-  TBusyGuard guard(mouseBusy_);
-  if (!guard.Entered() || SceneLocked) return;
+  if (SceneLocked) return;
   try {
     MouseUpPoint = {X, Y};
     Use90 = Shift.Alt;
