@@ -21,17 +21,23 @@ inline std::string DistrictSampleFile(const std::string& name) {
   return (SourceDir() / "examples" / "district" / name).string();
 }
 
+// The sample opened as the program opens it: read, prepared, its drawings and its field read with
+// it, nothing told on the way. The reference database is connected first, as at the program's start.
+inline std::unique_ptr<TWorld> OpenDistrictSample() {
+  platform::HeadlessFeedback feedback;
+  TProjectOpening opening = OpenProject(DistrictSampleFile("district.hgw"), feedback);
+  EXPECT_EQ(opening.status, TWorldReadStatus::Ok);
+  EXPECT_TRUE(feedback.Messages().empty());
+  EXPECT_TRUE(opening.ClosingMessages().empty());
+  return std::move(opening.world);
+}
+
 class DistrictSampleWorld : public ReferenceDatabaseTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Connect(CopyShipped()));
     ASSERT_TRUE(InitNoiseTables());
-    platform::HeadlessFeedback feedback;
-    TProjectOpening opening = OpenProject(DistrictSampleFile("district.hgw"), feedback);
-    ASSERT_EQ(opening.status, TWorldReadStatus::Ok);
-    EXPECT_TRUE(feedback.Messages().empty());
-    EXPECT_TRUE(opening.ClosingMessages().empty());
-    world = std::move(opening.world);
+    world = OpenDistrictSample();
     ASSERT_NE(world, nullptr);
   }
 

@@ -21,7 +21,9 @@
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/Feedback.h"
 #include "project/ProjectTestSupport.h"
+#include "project/ProjectOpening.h"
 #include "project/ReadWorldPreparation.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "support/ReferenceDatabaseFixture.h"
@@ -50,14 +52,12 @@ class DistrictSample : public testsupport::ReferenceDatabaseTest {
     // The reference database and the reference lists, as the program has them from its start.
     ASSERT_TRUE(Connect(CopyShipped()));
     ASSERT_TRUE(InitNoiseTables());
-    // Made after the connection: its commander reads the reference data, as the program's does.
-    worldPtr = std::make_unique<TWorld>();
-    platform::XmlDocument doc;
-    TXMLReader reader(doc);
-    reader.CurWorld = worldPtr.get();
-    status = reader.LoadWorldFromXML((SampleFolder() / "district.hgw").string());
-    // As the opening command does once the reader has returned.
-    PrepareReadWorld(*worldPtr, TReadSource::ProjectFile);
+    // Opened after the connection: its commander reads the reference data, as the program's does.
+    platform::HeadlessFeedback feedback;
+    TProjectOpening opening = OpenProject((SampleFolder() / "district.hgw").string(), feedback);
+    status = opening.status;
+    worldPtr = std::move(opening.world);
+    ASSERT_NE(worldPtr, nullptr);
   }
   std::vector<TBody*> BodiesOfKind(int kind) const {
     std::vector<TBody*> out;
@@ -289,10 +289,20 @@ TEST_F(DistrictSample, CalculatingItsPointsLeavesTheRoadsPowerAsStored) {
 
 TEST_F(DistrictSample, WritingTheReadProjectGivesTheCommittedText) {
   ASSERT_EQ(status, TWorldReadStatus::Ok);
+  // A copy of the sample opened where it stands, with its field, and written over itself as a save
+  // does: the field's file is named beside it.
+  const fs::path copy = dir / "copy";
+  fs::create_directories(copy);
+  for (const char* name : {"district.hgw", "district.hgd", "district.hgC"})
+    fs::copy_file(SampleFolder() / name, copy / name);
+  platform::HeadlessFeedback feedback;
+  TProjectOpening opening = OpenProject((copy / "district.hgw").string(), feedback);
+  ASSERT_EQ(opening.status, TWorldReadStatus::Ok);
+  ASSERT_EQ(opening.world->Delones.size(), 1u);
   platform::XmlDocument doc;
   TXMLReader writer(doc);
-  writer.CurWorld = worldPtr.get();
-  const fs::path written = dir / "district.hgw";
+  writer.CurWorld = opening.world.get();
+  const fs::path written = copy / "district.hgw";
   ASSERT_TRUE(writer.SaveWorldToXML(written.string(), false, false));
   const std::string committed = testsupport::FileBytes(SampleFolder() / "district.hgw");
   const std::string again = testsupport::FileBytes(written);

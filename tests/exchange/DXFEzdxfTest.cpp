@@ -21,6 +21,7 @@
 #include "core/Delone.h"
 #include "core/NumberText.h"
 #include "core/VectorMath.h"
+#include "examples/DistrictSampleSupport.h"
 #include "exchange/DXFObject.h"
 #include "exchange/DXFProjectExport.h"
 #include "noise/model/ReferenceLists.h"
@@ -120,18 +121,7 @@ class DXFWithEzdxf : public testsupport::ReferenceDatabaseTest {
   }
 
   // The sample project with its field, as the program opens it.
-  std::unique_ptr<TWorld> ReadSample() {
-    const fs::path folder = testsupport::SourceDir() / "examples" / "district";
-    auto world = std::make_unique<TWorld>();
-    platform::XmlDocument doc;
-    TXMLReader reader(doc);
-    reader.CurWorld = world.get();
-    EXPECT_EQ(reader.LoadWorldFromXML((folder / "district.hgw").string()), TWorldReadStatus::Ok);
-    platform::XmlDocument fieldDoc;
-    TXMLReader fieldReader(fieldDoc);
-    EXPECT_NE(fieldReader.LoadDeloneFromXML((folder / "district.hgd").string(), world.get(), true), nullptr);
-    return world;
-  }
+  static std::unique_ptr<TWorld> ReadSample() { return testsupport::OpenDistrictSample(); }
 
   EzdxfDocument Written(TDXFObject& drawing, const std::string& name, const fs::path& picture = {}) {
     const fs::path file = dir / name;

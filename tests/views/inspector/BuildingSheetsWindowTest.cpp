@@ -9,14 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "examples/DistrictSampleSupport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
-#include "platform/XmlDocument.h"
-#include "project/XMLData.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestPaths.h"
 #include "views/dialogs/MicrofObjProps.h"
@@ -45,13 +44,8 @@ class BuildingSheetsWindowTest : public testsupport::ReferenceDatabaseTest {
     auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
     person = scripted.get();
     userInteraction = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
-    world = std::make_unique<TWorld>();
-    platform::XmlDocument doc;
-    TXMLReader reader(doc);
-    reader.CurWorld = world.get();
-    ASSERT_EQ(reader.LoadWorldFromXML(
-                  (testsupport::SourceDir() / "examples" / "district" / "district.hgw").string()),
-              TWorldReadStatus::Ok);
+    world = testsupport::OpenDistrictSample();
+    ASSERT_NE(world, nullptr);
     world->LastSelected = nullptr;
     for (const auto& body : world->WBodyes)
       if (house == nullptr && body->BodyTip == kBodyBuilding && !body->Floors.empty() &&

@@ -19,14 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "examples/DistrictSampleSupport.h"
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
-#include "platform/XmlDocument.h"
-#include "project/XMLData.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestPaths.h"
 #include "views/catalogue/Agregats.h"
@@ -52,12 +51,8 @@ class GuideFormTest : public testsupport::ReferenceDatabaseTest {
     services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<platform::RecordingMainWindow>());
     userInteraction =
         std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
-    world = std::make_unique<TWorld>();
-    platform::XmlDocument doc;
-    TXMLReader reader(doc);
-    reader.CurWorld = world.get();
-    ASSERT_EQ(reader.LoadWorldFromXML((testsupport::SourceDir() / "examples" / "district" / "district.hgw").string()),
-              TWorldReadStatus::Ok);
+    world = testsupport::OpenDistrictSample();
+    ASSERT_NE(world, nullptr);
     world->LastSelected = nullptr;
     scene = std::make_unique<worldtest::RecordingMirror>(*world, true);
     form = inspectortest::ShowGuideForm(*world, scene.get(), 360, 130, QSize(360, 800));

@@ -11,10 +11,9 @@
 
 #include "core/Delone.h"
 #include "core/Transforms.h"
+#include "examples/DistrictSampleSupport.h"
 #include "noise/model/ReferenceLists.h"
 #include "platform/ShellServices.h"
-#include "platform/XmlDocument.h"
-#include "project/XMLData.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestPaths.h"
 #include "views/scene/SceneBuilders.h"
@@ -295,12 +294,8 @@ class SceneDistrictTest : public testsupport::ReferenceDatabaseTest {
     SetSoftwareGlMessageShown(true);
     ASSERT_TRUE(Connect(CopyShipped()));
     ASSERT_TRUE(InitNoiseTables());
-    world = std::make_unique<TWorld>();
-    platform::XmlDocument doc;
-    TXMLReader reader(doc);
-    reader.CurWorld = world.get();
-    ASSERT_EQ(reader.LoadWorldFromXML((testsupport::SourceDir() / "examples" / "district" / "district.hgw").string()),
-              TWorldReadStatus::Ok);
+    world = testsupport::OpenDistrictSample();
+    ASSERT_NE(world, nullptr);
   }
   void TearDown() override {
     if (form != nullptr) {
@@ -323,12 +318,14 @@ TEST_F(SceneDistrictTest, TheSampleDistrictIsDrawnWithItsBodiesSourcesAndPoints)
   form->RefreshScene();
   const QImage image = form->GLSceneViewer1->grabFramebuffer();
   if (const char* path = std::getenv("HG_SCENE_SNAPSHOT")) image.save(path);
-  // Every body, source and point has its scene object.
+  // Every body has its scene object, and every source, point and field.
   int bodies = 0;
   for (const auto& child : form->Tree.WorldCube->Children()) bodies += child->TagObject.As<TBody>() != nullptr;
   EXPECT_EQ(bodies, static_cast<int>(world->WBodyes.size()));
   EXPECT_EQ(form->Tree.SoundCube->Count(),
-            static_cast<int>(world->SoundCommander->Sounds.size() + world->SoundCommander->Microfs.size()));
+            static_cast<int>(world->SoundCommander->Sounds.size() + world->SoundCommander->Microfs.size() +
+                             world->Delones.size()));
+  EXPECT_EQ(world->Delones.size(), 1u) << "the sample's field is read with it";
   // A good part of the view shows the model rather than the white background, among it the red
   // marks of the point sources.
   int drawn = 0;
