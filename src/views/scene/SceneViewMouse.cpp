@@ -348,10 +348,12 @@ void TSceneEditTools::SurfaceHit(TSceneViewForm& f, const TXYZ& E, const TXYZ& F
 bool TSceneEditTools::ToolUp(TSceneViewForm& f, bool rightClick, TViewerShift Shift, const TXYZ& E, const TXYZ& F) {
   const Op op = f.ActiveOperation;
   if (IsOutlineTool(op)) {
-    f.FillGridPanel();
     const std::size_t points = f.WndTempPoints.size();
     const St state = f.OperationState;
     OutlineMouseUp(f, rightClick);
+    // The coordinates list shows the outline as this click left it: the corner just clicked, the
+    // closing one too, or none after a click that threw the outline away.
+    f.FillGridPanel();
     // An outline finished, made or thrown away: its lengths leave the pointer's label at once.
     if (state == St::osInProcess && f.OperationState != St::osInProcess) {
       f.ForgetOutlineReadout();
