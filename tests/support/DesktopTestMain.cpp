@@ -15,8 +15,10 @@
 #include "support/EachTestAfresh.h"
 #include "platform/LongWork.h"
 #include "support/ReportFilesLeft.h"
+#include "support/ThreadsAtExit.h"
 
 int main(int argc, char** argv) {
+  testsupport::EndThreadsBeforeTheLeakCheck();
   const bool listing = testsupport::OnlyListing(argc, argv);
   ::setenv("QT_QPA_PLATFORM", listing ? "offscreen" : "xcb", 1);
   std::unique_ptr<testsupport::PrivateDisplay> display;
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     InstallMicRiskPage();
     InstallCalculations();
     result = RUN_ALL_TESTS();
+    testsupport::EndTestThreads();
     // The scene window's tests draw with OpenGL here too.
     testsupport::KeepOpenGlDriversLoaded();
   }

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QString>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "support/PrivateDisplay.h"
+#include "support/ThreadsAtExit.h"
 
 namespace testsupport {
 
@@ -70,6 +72,13 @@ inline void KeepOpenGlDriversLoaded() {
     if (::dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) == nullptr)
       std::fprintf(stderr, "The OpenGL driver %s could not be kept loaded: %s\n", driver.c_str(), ::dlerror());
   }
+}
+
+// Ends the threads the tests started: Qt's pooled threads and the task workers. Called after the
+// tests, before the application ends (the pool's threads may hold Qt's objects).
+inline void EndTestThreads() {
+  QThreadPool::globalInstance()->waitForDone();
+  EndTaskWorkers();
 }
 
 // Keeps a picture of the screen at a test's first failure as <Suite>.<Test>.png in the folder

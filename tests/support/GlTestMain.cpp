@@ -16,8 +16,10 @@
 #include "support/EachTestAfresh.h"
 #include "platform/LongWork.h"
 #include "support/ReportFilesLeft.h"
+#include "support/ThreadsAtExit.h"
 
 int main(int argc, char** argv) {
+  testsupport::EndThreadsBeforeTheLeakCheck();
   const bool listing = testsupport::OnlyListing(argc, argv);  // read before GoogleTest takes its flags out
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   std::unique_ptr<testsupport::PrivateDisplay> display;
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     InstallCalculations();
     result = RUN_ALL_TESTS();
+    testsupport::EndTestThreads();
     testsupport::KeepOpenGlDriversLoaded();
   }
   return result;

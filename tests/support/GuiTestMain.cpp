@@ -14,8 +14,10 @@
 #include "support/EachTestAfresh.h"
 #include "platform/LongWork.h"
 #include "support/ReportFilesLeft.h"
+#include "support/ThreadsAtExit.h"
 
 int main(int argc, char** argv) {
+  testsupport::EndThreadsBeforeTheLeakCheck();
   const bool onX = testsupport::AsOnAPersonsDesktop() && !testsupport::OnlyListing(argc, argv);
   // Whatever platform the session names (a desktop's Wayland, say), the tests run on this one.
   ::setenv("QT_QPA_PLATFORM", onX ? "xcb" : "offscreen", 1);
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     InstallMicRiskPage();
     InstallCalculations();
     result = RUN_ALL_TESTS();
+    testsupport::EndTestThreads();
   }
   return result;
 }
