@@ -393,13 +393,13 @@ void OpenInspectorGroup(ValueListEditor& editor, const std::string& group, const
 
 TPointSheet ReadPointSheet(ValueListEditor& editor) {
   OpenInspectorGroup(editor, "Координаты РТ", "X");
-  OpenInspectorGroup(editor, "Уровни звука (день)", "Эквивалентный, дБа");
+  OpenInspectorGroup(editor, "Уровни звука (день)", "Эквивалентный, дБА");
   TPointSheet sheet;
   sheet.name = Shown(editor, "Название РТ");
   sheet.x = Shown(editor, "X");
   sheet.y = Shown(editor, "Y");
   sheet.z = Shown(editor, "Z");
-  sheet.la = Shown(editor, "Эквивалентный, дБа");
+  sheet.la = Shown(editor, "Эквивалентный, дБА");
   for (const char* band : OktavCaptions) sheet.bands.push_back(Shown(editor, band));
   return sheet;
 }

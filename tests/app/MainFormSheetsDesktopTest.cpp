@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "app/QtUserInteraction.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
 #include "support/ModalDialogs.h"
 #include "support/Patience.h"
 #include "support/WindowGrab.h"
@@ -38,56 +40,6 @@ namespace {
 
 using namespace inspectortest;
 using mainformtest::ReadText;
-
-// The captions of the drop-down rows the sheet shows that a person can open (two entries or
-// more to choose from), top to bottom.
-std::vector<std::string> DropDownRows(const TProxyProperties& engine, const ValueListEditor& sheet) {
-  std::vector<std::string> captions;
-  for (int line = 0; line < sheet.RowCount(); ++line) {
-    const std::string caption = sheet.CellText(0, line);
-    for (const auto& row : engine.ProxyItems) {
-      const bool dropDown = row->Kind == ppkDropDownList || row->Kind == ppkDropDown;
-      if (dropDown && row->Key == caption && !row->Locked && row->PickList.size() > 1) {
-        captions.push_back(caption);
-        break;
-      }
-    }
-  }
-  return captions;
-}
-
-// Turns the wheel over the sheet until the whole line is in sight, as a person scrolls to a row.
-void WheelLineIntoSight(ValueListEditor& sheet, int line) {
-  QWidget* area = sheet.viewport();
-  const auto rect = [&] { return sheet.visualRect(sheet.model()->index(line, 0)); };
-  for (int turns = 0; turns < sheet.RowCount() && (rect().top() < 0 || rect().bottom() >= area->height()); ++turns) {
-    const QPoint at = area->rect().center();
-    QWheelEvent wheel(QPointF(at), QPointF(area->mapToGlobal(at)), {}, QPoint(0, rect().top() < 0 ? 120 : -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(area, &wheel);
-  }
-}
-
-// Brings the line of that caption into sight; false when the sheet shows none.
-bool LineInSight(ValueListEditor& sheet, const std::string& caption) {
-  const int line = InspectorLine(sheet, caption);
-  if (line >= 0) WheelLineIntoSight(sheet, line);
-  return line >= 0;
-}
-
-// Opens every closed group of the sheet by a click on its caption, as a person looks for rows.
-void OpenEveryGroup(const TProxyProperties& engine, ValueListEditor& sheet) {
-  for (int line = 0; line < sheet.RowCount(); ++line) {
-    const std::string caption = sheet.CellText(0, line);
-    const bool closed = std::any_of(engine.ProxyItems.begin(), engine.ProxyItems.end(), [&](const auto& row) {
-      return IsGroupKind(row->Kind) && !row->Expanded && row->Key == caption;
-    });
-    if (!closed) continue;
-    WheelLineIntoSight(sheet, line);
-    const QRect rect = sheet.visualRect(sheet.model()->index(line, 0));
-    ClickGridAt(sheet, QPoint(rect.left() + 20, rect.center().y()));
-  }
-}
 
 // The first entry of the shown list other than the text the row shows, which the list finds by
 // its own words (not inside an entry before it); empty when there is none.
@@ -279,6 +231,75 @@ TEST_F(MainFormSheetsDesktop, EveryDropDownRowOfTheProjectsASourcesAndAFieldsShe
     const std::vector<std::string> rows = DropDownRows(Guide().ItemsList(), GuideSheet());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Методика расчёта"), rows.end());
     ChooseInEveryRowOf("Проект", "Рельеф", "project-list-open");
+  }
+}
+
+// The row of that caption and group is the current one of the sheet, and no editor is open: the
+// person's next key cannot change a value they did not choose.
+void ExpectCurrentWithNoEditor(const TProxyProperties& engine, const ValueListEditor& sheet, const std::string& caption,
+                               const std::string& group) {
+  const TProxyItem* current = engine.GetItemByRow(sheet.Row());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->Key, caption) << "the row chosen in is the current one";
+  EXPECT_EQ(current->Parent != nullptr ? current->Parent->Key : std::string(), group) << "in its group";
+  EXPECT_EQ(sheet.InPlaceEditor(), nullptr) << "no editor is open";
+}
+
+// A choice whose row builds the sheet anew («Вид дороги», «Методика расчёта» of a road in its
+// window; «Методика расчёта» of the project in the tree, which fills the tree again): the row
+// chosen in stays the current one, found by its caption and group, with no editor open on it or
+// any other row, and a key pressed next changes no value; the tree stays on the project's sheet.
+TEST_F(MainFormSheetsDesktop, AChoiceThatBuildsTheSheetAnewLeavesItsRowCurrentWithNoEditorOpen) {
+  ShowGuide();
+  DoubleClickGuideItem(*Guide().TreeView1(), NodeItem("Улица Садовая"));
+  TSoundObjPropsForm* window = WhenActive<TSoundObjPropsForm>();
+  ASSERT_NE(window, nullptr) << "the road's window shows and has the keyboard";
+  TSoundObj& road = *window->Sound();
+  ValueListEditor& sheet = *window->ItemsEditor;
+  TProxyProperties& engine = window->ItemsList;
+  OpenEveryGroup(engine, sheet);
+  const std::string description = road.Description;
+  const struct {
+    const char* caption;
+    const char* entry;
+  } choices[] = {{"Вид дороги", "трамвайные пути"},  {"Методика расчёта", "СП 276"},
+                 {"Вид дороги", "автомагистраль"},   {"Методика расчёта", "ОДМ 2011"},
+                 {"Методика расчёта", "СП 276"},     {"Вид дороги", "трамвайные пути"},
+                 {"Вид дороги", "автомагистраль"}};
+  for (const auto& choice : choices) {
+    SCOPED_TRACE(std::string(choice.caption) + " → " + choice.entry);
+    ASSERT_TRUE(LineInSight(sheet, choice.caption));
+    ASSERT_TRUE(ChooseInDropDown(sheet, choice.caption, QString::fromUtf8(choice.entry)));
+    EXPECT_TRUE(InspectorValue(sheet, choice.caption).contains(QString::fromUtf8(choice.entry)));
+    ExpectCurrentWithNoEditor(engine, sheet, choice.caption, "");
+    // The person types on, as if the editor they left were still theirs.
+    PressKey(Qt::Key_5);
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(road.Description, description) << "the key changed no value";
+    EXPECT_TRUE(InspectorValue(sheet, choice.caption).contains(QString::fromUtf8(choice.entry)));
+  }
+  testsupport::KeepScreen("road-rows-chosen");
+  // F4 opens the list of the row the person stands on.
+  PressKey(Qt::Key_F4);
+  auto* box = qobject_cast<QComboBox*>(sheet.InPlaceEditor());
+  ASSERT_NE(box, nullptr) << "F4 opens the editor of the current row";
+  QAbstractItemView* list = ShownList(box);
+  ASSERT_NE(list, nullptr) << "and its list";
+  EXPECT_TRUE(ListEntry(*list, QString::fromUtf8("трамвайные пути")).isValid()) << "the list of «Вид дороги»";
+  QPointer<QAbstractItemView> open(list);
+  PressKey(Qt::Key_Escape);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return open == nullptr || !open->isVisible(); }));
+  window->close();
+
+  SCOPED_TRACE("the project's sheet in the tree, the road selected last");
+  ShowSheetOf("Проект");
+  OpenEveryGroup(Guide().ItemsList(), GuideSheet());
+  for (const char* entry : {"2011", "2016"}) {
+    ASSERT_TRUE(LineInSight(GuideSheet(), "Методика расчёта"));
+    ASSERT_TRUE(ChooseInDropDown(GuideSheet(), "Методика расчёта", QString::fromUtf8(entry)));
+    EXPECT_EQ(Guide().ItemsList().CurObject, form->ActiveWorld) << "the tree shows the project's sheet";
+    EXPECT_TRUE(InspectorValue(GuideSheet(), "Методика расчёта").contains(QString::fromUtf8(entry)));
+    ExpectCurrentWithNoEditor(Guide().ItemsList(), GuideSheet(), "Методика расчёта", "КЕО");
   }
 }
 

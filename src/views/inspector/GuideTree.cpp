@@ -149,7 +149,14 @@ class TGuideTree::TTreeAction : public IProxyAction {
 };
 
 TGuideTree::TGuideTree(TProxyProperties& inspector) : ItemsList(inspector) {
-  refillAction_ = std::make_unique<TTreeAction>("Обновить дерево", [this] { FillGuide(SenderWnd); });
+  refillAction_ = std::make_unique<TTreeAction>("Обновить дерево", [this] {
+    // Refilled by a row of the project's own sheet («Методика расчёта»): the tree stays on that
+    // sheet rather than go to the object selected last in a scene, which is not what the person
+    // works on.
+    keepWorldSheet_ = ShownClass == "TWorld";
+    FillGuide(SenderWnd);
+    keepWorldSheet_ = false;
+  });
   repaintBodyAction_ = std::make_unique<TTreeAction>("Перерисовать сооружение", [this] {
     auto* body = selected_ != nullptr ? dynamic_cast<TBody*>(selected_->Object) : nullptr;
     if (body != nullptr && RedrawBodyInScenes) Guard("RepaintBody", [&] { RedrawBodyInScenes(body); });
@@ -391,7 +398,7 @@ void TGuideTree::Fill() {
   AddEmi(world.EMIManager.get(), root);
   root->Expanded = true;
 
-  if (world.LastSelected != nullptr) {
+  if (world.LastSelected != nullptr && !keepWorldSheet_) {
     ExpandGuide(world.LastSelected, {});
   } else {
     ParentOfSelected = nullptr;

@@ -208,6 +208,8 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
   TGuideNode* selected_ = nullptr;
   std::vector<TGuideNode*> selectionOrder_;
   std::unique_ptr<TTreeAction> refillAction_;
+  // While a row of the project's sheet refills the tree, which then shows that sheet again.
+  bool keepWorldSheet_ = false;
   std::unique_ptr<TTreeAction> repaintBodyAction_;
   std::unique_ptr<TTreeAction> selectIsolationAction_;
   std::unique_ptr<TTreeAction> selectAbsorptionAction_;

@@ -61,8 +61,8 @@ void AddCoordinates(TProxyProperties& engine, TMicrofObj& mic) {
 // The levels of a period: "—" until the point is calculated, and for a band without a level.
 void AddResults(TProxyProperties& engine, const char* caption, const TMicrofObj& mic, TSoundVals& vals) {
   auto group = AddGroup(engine, nullptr, caption);
-  AddFloat(engine, group.get(), "Эквивалентный, дБа", vals.La)->ReadOnly = true;
-  AddFloat(engine, group.get(), "Максимальный, дБа", vals.MaxLa)->ReadOnly = true;
+  AddFloat(engine, group.get(), "Эквивалентный, дБА", vals.La)->ReadOnly = true;
+  AddFloat(engine, group.get(), "Максимальный, дБА", vals.MaxLa)->ReadOnly = true;
   AddBandRows(engine, group.get(), vals.Okt, true);
   ShowUnknownAsDash(engine, *group, [&mic](double level) { return mic.Calculated && level > 0; });
 }

@@ -55,7 +55,7 @@ TRow AddBackgroundGroup(TProxyProperties& engine, TProxyItem* parent, const std:
                         bool readOnly) {
   auto group = AddGroup(engine, parent, caption);
   AddBandRows(engine, group.get(), vals.Okt, readOnly);
-  AddFloat(engine, group.get(), "Эквивалентный, дБа", vals.La)->ReadOnly = true;
+  AddFloat(engine, group.get(), "Эквивалентный, дБА", vals.La)->ReadOnly = true;
   return group;
 }
 

@@ -31,7 +31,7 @@ TRow AddLevelBandGroup(TProxyProperties& engine, const std::string& caption, TOk
 // The correction scale group: its nine band rows, a band without data shown as "—" (the
 // catalogue's scales hold such bands); a band typed in takes the number.
 TRow AddScaleGroup(TProxyProperties& engine, const std::string& caption, TOktavArray& scale);
-// A background level group: the nine bands, then its A-level "Эквивалентный, дБа", which follows
+// A background level group: the nine bands, then its A-level "Эквивалентный, дБА", which follows
 // from them and is never typed.
 TRow AddBackgroundGroup(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, TSoundVals& vals,
                         bool readOnly = false);

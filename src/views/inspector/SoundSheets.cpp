@@ -37,7 +37,7 @@ TSheetBinding SourceBinding(TSoundObj* Obj) {
 
 void AddPowerGroup(TProxyProperties& engine, const std::string& caption, TSoundVals& vals) {
   auto group = AddGroup(engine, nullptr, caption);
-  for (auto [title, value] : {std::pair{"Эквивалентный, дБа", &vals.La}, std::pair{"Максимальный, дБа", &vals.MaxLa}})
+  for (auto [title, value] : {std::pair{"Эквивалентный, дБА", &vals.La}, std::pair{"Максимальный, дБА", &vals.MaxLa}})
     AddFloat(engine, group.get(), title, *value)->ReadOnly = true;
   AddBandRows(engine, group.get(), vals.Okt, true);
   ShowUnknownAsDash(engine, *group, [](double level) { return level != 0; });
@@ -145,8 +145,8 @@ void AddKindRows(TProxyProperties& engine, TSoundObj& snd) {
   }
   if (data.SoundTip == 0) {
     auto variant = AddIntList(engine, nullptr, "Вид исходных данных", data.InitialVariant,
-                              {"октавные УЗМ, дБ=0", "октавные А-корректированные УЗМ, дБа=1",
-                               "эквивалентный УЗМ, дБа и показатель спектра=7", "октавные УЗД, дБ на дистанции Ro, м=2",
+                              {"октавные УЗМ, дБ=0", "октавные А-корректированные УЗМ, дБА=1",
+                               "эквивалентный УЗМ, дБА и показатель спектра=7", "октавные УЗД, дБ на дистанции Ro, м=2",
                                "уровень звука дБА на дистанции Ro и показатель спектра=3",
                                "октавные А-корректированные УЗД, дБА на дистанции Ro, м=6"});
     variant->OnAfterChangeProc = [&data] { data.SetVariant(); };
@@ -289,6 +289,8 @@ void TProxyProperties::AddSoundToProxy(TSoundObj* Obj) {
 
 void TProxyProperties::AddSoundPropsToProxy(TSoundObj* Obj) {
   bool built = false;
+  // The source shown again keeps the row the person stands on.
+  const bool again = rebuilding_ || (Obj == CurObject && CurProc.Name == "AddSoundPropsToProxy" && !ProxyItems.empty());
   BuildSheet(Obj, {"AddSoundPropsToProxy", [this, Obj] { AddSoundPropsToProxy(Obj); }}, SourceBinding(Obj),
              [this, Obj, &built] {
                AddText(*this, nullptr, "Название источника шума", Obj->Name);
@@ -307,6 +309,7 @@ void TProxyProperties::AddSoundPropsToProxy(TSoundObj* Obj) {
                }
                built = true;
              });
-  // The first value row becomes the current cell; a build that failed leaves the cell alone.
-  if (built && Editor != nullptr && Editor->RowCount() > 1) Editor->SetRow(1);
+  // The first value row becomes the current cell of a source shown; a build that failed leaves the
+  // cell alone, and so does a rebuild.
+  if (built && !again && Editor != nullptr && Editor->RowCount() > 1) Editor->SetRow(1);
 }

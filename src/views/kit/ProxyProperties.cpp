@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 #include "core/WorldBasis.h"
 #include "platform/MainWindowServices.h"
@@ -138,6 +139,12 @@ void TProxyProperties::Listen(TWorld* world) {
 
 void TProxyProperties::BuildSheet(const void* obj, TSheetProc proc, TSheetBinding binding,
                                   const std::function<void()>& body, bool emptyOnFailure) {
+  // The object shown again by the same builder (its window or the tree shows it anew after an
+  // edit) is a rebuild: its groups stay as the person left them, and so does the current row.
+  if (!rebuilding_ && obj != nullptr && obj == CurObject && proc.Name == CurProc.Name && !ProxyItems.empty()) {
+    Rebuild([&] { BuildSheet(obj, std::move(proc), std::move(binding), body, emptyOnFailure); });
+    return;
+  }
   THandlerScope scope(*this);
   DropRows();
   CurObject = obj;
@@ -158,7 +165,13 @@ void TProxyProperties::BuildSheet(const void* obj, TSheetProc proc, TSheetBindin
 
 void TProxyProperties::ReAddValuseList() {
   if (CurObject == nullptr || !CurProc) return;
-  Guarded([this] {
+  // A copy: the builder replaces CurProc with itself.
+  const auto run = CurProc.Run;
+  Rebuild(run);
+}
+
+void TProxyProperties::Rebuild(const std::function<void()>& build) {
+  Guarded([this, &build] {
     OldItems = ProxyItems;
     rebuilding_ = true;
     struct TEndRebuild {
@@ -169,9 +182,10 @@ void TProxyProperties::ReAddValuseList() {
         engine.OldItems.clear();
       }
     } endRebuild{*this};
-    // A copy: the builder replaces CurProc with itself.
-    const auto run = CurProc.Run;
-    run();
+    build();
+    // The rows changed under the person's hand: no editor stays open for their next key (on a
+    // row they did not choose, or with a text of the row as it was) until they go on.
+    if (Editor != nullptr) Editor->HoldEditor();
   });
 }
 
@@ -180,10 +194,45 @@ void TProxyProperties::FillValuesList() {
   Guarded([this] { FillEditor(); });
 }
 
+std::string TProxyProperties::PlaceOf(const TProxyItem& row) {
+  std::string place = row.Key;
+  for (const TProxyItem* group = row.Parent; group != nullptr; group = group->Parent) place = group->Key + "\x1f" + place;
+  return place;
+}
+
+namespace {
+
+// Names the rows of a sheet by their places, counting the rows of one place in sheet order: two
+// rows of one caption in one group are told apart by which comes first.
+class TPlaces {
+ public:
+  std::string Of(const std::string& place) { return place + "\x1f#" + std::to_string(seen_[place]++); }
+
+ private:
+  std::map<std::string, int> seen_;
+};
+
+}  // namespace
+
 void TProxyProperties::FillEditor() {
   const int rememberedRow = Editor->Row();
+  // The current row is found again by its place rather than by its line: a rebuild may add or
+  // take away rows above it, and the line would then be another row.
+  const std::string rememberedPlace =
+      rememberedRow >= 0 && rememberedRow < static_cast<int>(linePlaces_.size()) ? linePlaces_[rememberedRow] : "";
   CurTopRow = Editor->VisibleRowCount() >= Editor->RowCount() ? 0 : Editor->TopRow();
   Editor->ClearLines();
+  linePlaces_.clear();
+  TPlaces shown;
+  // A rebuild opens the groups that were open, found by their place: rows added or taken away
+  // above a group (another kind, another method) do not close it, nor does a group's dialog.
+  std::map<std::string, bool> oldGroups;
+  TPlaces groups;
+  if (rebuilding_) {
+    TPlaces counted;
+    for (const auto& old : OldItems)
+      if (IsGroupKind(old->Kind)) oldGroups.emplace(counted.Of(PlaceOf(*old)), old->Expanded);
+  }
   CanShowCapt = true;
   // A row not reached by this fill is never found by its old line.
   for (const auto& row : ProxyItems) row->RowIndex = -1;
@@ -192,9 +241,10 @@ void TProxyProperties::FillEditor() {
     TProxyItem& row = *ProxyItems[i];
     row.OwnerList = this;
     row.GetItemValue();
-    if (rebuilding_ && i < OldItems.size() && row.Kind == ppkExpand && OldItems[i]->Kind == ppkExpand &&
-        OldItems[i]->Key == row.Key)
-      row.Expanded = OldItems[i]->Expanded;
+    if (IsGroupKind(row.Kind)) {
+      const auto old = oldGroups.find(groups.Of(PlaceOf(row)));
+      if (old != oldGroups.end()) row.Expanded = old->second;
+    }
     // A group precedes its children, so a collapsed group hides its whole subtree.
     if (row.Parent != nullptr && !row.Parent->Expanded) {
       row.RowIndex = -1;
@@ -206,6 +256,8 @@ void TProxyProperties::FillEditor() {
     line.Value = row.Value;
     line.ReadOnly = row.ReadOnly;
     line.RowHeight = row.visible ? Editor->DefaultRowHeight() : 0;
+    line.CaptionIndent = row.Level * kLevelIndent;
+    line.CaptionIcons = static_cast<int>(row.NameActions.size()) * kIconStep;
     switch (row.Kind) {
       case ppkBoolean:
         line.EditStyle = TEditStyle::PickList;
@@ -230,6 +282,7 @@ void TProxyProperties::FillEditor() {
         break;
     }
     row.RowIndex = Editor->AppendLine(line);
+    linePlaces_.push_back(shown.Of(PlaceOf(row)));
   }
 
   // Backwards, so that an inner group's summary is ready before the group that holds it.
@@ -243,7 +296,11 @@ void TProxyProperties::FillEditor() {
   Editor->FitCaptionColumn(CaptionsWidth());
   const int lines = Editor->RowCount();
   Editor->SetTopRow(CurTopRow < lines - 1 ? CurTopRow : 0);
-  if (rememberedRow >= 0 && rememberedRow < lines - 1) Editor->SetRow(rememberedRow);
+  const auto found = std::find(linePlaces_.begin(), linePlaces_.end(), rememberedPlace);
+  if (!rememberedPlace.empty() && found != linePlaces_.end())
+    Editor->SetRow(static_cast<int>(found - linePlaces_.begin()));
+  else if (rememberedRow >= 0 && rememberedRow < lines - 1)
+    Editor->SetRow(rememberedRow);
   Editor->Invalidate();
 }
 

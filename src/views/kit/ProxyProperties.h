@@ -133,7 +133,8 @@ class TProxyProperties : public IPurgeListener {
   // Runs a builder: empties the rows, records the object, the builder and the objects the sheet
   // binds into, runs body (which appends rows in display order, a group before its children) and
   // fills the editor. When body fails, the rows built so far are shown (or the empty sheet with
-  // emptyOnFailure) and the failure is reported.
+  // emptyOnFailure) and the failure is reported. The object shown again by the same builder is
+  // built as ReAddValuseList builds it.
   void BuildSheet(const void* obj, TSheetProc proc, TSheetBinding binding, const std::function<void()>& body,
                   bool emptyOnFailure = false);
   // A new row with that caption appended to the sheet.
@@ -148,7 +149,9 @@ class TProxyProperties : public IPurgeListener {
   void AddEmptyList();
   // Frees every row, the last first.
   void ClearValuesList();
-  // Runs the current sheet's builder again on its object.
+  // Runs the current sheet's builder again on its object: groups keep their state, the current
+  // row stays the row of the same caption in the same groups, and the editor shows no in-place
+  // editor until the person goes on.
   void ReAddValuseList();
   // Puts the rows into the editor.
   void FillValuesList();
@@ -282,6 +285,12 @@ class TProxyProperties : public IPurgeListener {
   void DropRows();
   void ReleaseParkedRows();
   void FillEditor();
+  // Runs a build of the current object's sheet as a rebuild: the old rows are kept until the new
+  // sheet is filled, which takes their groups' state, and the editor is held.
+  void Rebuild(const std::function<void()>& build);
+  // Where a row stands in the sheet for the person: its caption after those of its groups, and
+  // how many shown rows before it stand there too.
+  static std::string PlaceOf(const TProxyItem& row);
   // The width the widest caption shown takes with its indent and icons.
   int CaptionsWidth() const;
   void ForgetSheet();
@@ -308,6 +317,8 @@ class TProxyProperties : public IPurgeListener {
 
   int handlerDepth_ = 0;
   bool rebuilding_ = false;
+  // The place of each line of the last fill, by line: the current row is found again by it.
+  std::vector<std::string> linePlaces_;
   TRows parked_;
   std::shared_ptr<const TSheetBinding> sheet_;
   std::vector<TWorld*> listened_;

@@ -1,6 +1,7 @@
 // The engine's display: every cell of the editor is drawn here, the column splitter and the hints
 // follow the mouse, and rows that change by a click cannot become the current cell.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "views/kit/ProxyProperties.h"
@@ -46,6 +47,8 @@ void TProxyProperties::DrawCell(int ACol, int ARow, const TCellRect& Rect, bool 
     if (ACol == 0) {
       const int indent = row->Level * kLevelIndent;
       textRect.Left = Rect.Left + indent;
+      // The caption's text keeps clear of the icons drawn at the cell's right.
+      textRect.Right = std::max(textRect.Left, Rect.Right - static_cast<int>(row->NameActions.size()) * kIconStep);
       if (IsGroupKind(row->Kind))
         Painter.DrawGlyph(row->Expanded ? TInspectorGlyph::Minus : TInspectorGlyph::Plus, indent - 11,
                           Rect.Top + kGlyphTop);

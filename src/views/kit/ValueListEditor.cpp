@@ -1,8 +1,10 @@
 #include "views/kit/ValueListEditor.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QFontMetrics>
@@ -10,9 +12,12 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
@@ -25,9 +30,14 @@
 namespace {
 
 constexpr int kInitialCaptionWidth = 100;
+// The grid's line below and right of each cell, which the cell's own rectangle leaves out.
+constexpr int kGridLine = 1;
+constexpr int kUnboundedHeight = 1 << 20;
 // A caption column widened for its captions leaves the value column at least this share (in
 // fifths) of the width.
 constexpr int kMostCaptionFifths = 3;
+// A caption column widened for a long word of a caption leaves the values at least this width.
+constexpr int kLeastValueWidth = 64;
 
 QColor ToQColor(TColor colour) { return {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF}; }
 
@@ -67,6 +77,17 @@ const QPixmap& Glyph(TInspectorGlyph glyph) {
 
 QRect ToQRect(const TCellRect& r) { return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
 
+// The size a text takes broken between its words into lines no wider than width; wider than width
+// when one of its words is.
+QSize WrappedSize(const QFontMetrics& metrics, const QString& text, int width) {
+  return metrics.boundingRect(QRect(0, 0, std::max(width, 1), kUnboundedHeight), Qt::TextWordWrap, text).size();
+}
+
+bool FitsWrapped(const QFontMetrics& metrics, const QString& text, QSize box) {
+  const QSize wrapped = WrappedSize(metrics, text, box.width());
+  return wrapped.width() <= box.width() && wrapped.height() <= box.height();
+}
+
 // Paints what the engine decides with the grid's painter.
 class QtCellPainter : public ICellPainter {
  public:
@@ -87,11 +108,20 @@ class QtCellPainter : public ICellPainter {
     painter_.save();
     painter_.setFont(font);
     painter_.setPen(QColor(style.Colour.Red, style.Colour.Green, style.Colour.Blue));
-    // A text longer than its cell ends in «…», so that what is cut never reads as whole (a number
-    // cut after some of its digits); its hint shows it whole.
+    // A text wider than its cell wraps between its words onto the lines the cell is high enough
+    // for (a caption's line grows to hold it); a text that does not fit even so stays on one line
+    // and ends in «…», so
+    // that what is cut never reads as whole (a number cut after some of its digits), and its hint
+    // shows it whole.
     const QRect box = ToQRect(rect);
-    const QString shown = painter_.fontMetrics().elidedText(Text(text), Qt::ElideRight, box.width());
-    painter_.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+    const QString whole = Text(text);
+    const QFontMetrics metrics = painter_.fontMetrics();
+    if (FitsWrapped(metrics, whole, box.size())) {
+      painter_.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, whole);
+    } else {
+      const QString shown = metrics.elidedText(whole, Qt::ElideRight, box.width());
+      painter_.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+    }
     painter_.restore();
   }
   void DrawGlyph(TInspectorGlyph glyph, int x, int y) override { painter_.drawPixmap(x, y, Glyph(glyph)); }
@@ -124,6 +154,25 @@ class QtCellPainter : public ICellPainter {
  private:
   QPainter& painter_;
   const ValueListEditor& editor_;
+};
+
+// The in-place drop-down: its list, widened to its widest entry (WidenListToEntries), opens
+// wholly on the screen, moved left of the box where it would reach past the screen's right edge.
+class TPickBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override {
+    QComboBox::showPopup();
+    QWidget* list = view()->window();
+    if (list == nullptr || list == window()) return;
+    const QScreen* screen = list->screen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = list->geometry();
+    if (frame.width() > area.width()) frame.setWidth(area.width());
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
+    if (frame != list->geometry()) list->setGeometry(frame);
+  }
 };
 
 class CellDelegate : public QStyledItemDelegate {
@@ -202,7 +251,10 @@ ValueListEditor::ValueListEditor(QWidget* parent) : QTableWidget(parent) {
   // Whatever sets the caption column's width but the fitting below (a window's setting, the
   // splitter) is the width chosen for it.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int width) {
-    if (section == 0 && !fittingCaptions_) chosenCaptionWidth_ = width;
+    if (section != 0) return;
+    if (!fittingCaptions_) chosenCaptionWidth_ = width;
+    // The captions wrap anew into the width they have now.
+    FitRowHeights();
   });
   chosenCaptionWidth_ = kInitialCaptionWidth;
   setColumnWidth(0, kInitialCaptionWidth);
@@ -291,10 +343,18 @@ void ValueListEditor::SetRow(int row) {
   EnsureEditor();
 }
 
-int ValueListEditor::TopRow() const { return std::max(rowAt(0), 0); }
+int ValueListEditor::TopRow() const {
+  // The row the scroll bar stands at. Scrolled to its end the grid shows the last line whole at its
+  // bottom and the line above the first whole one in part: that one set as the top row would move
+  // every line down by one.
+  return std::max(verticalHeader()->logicalIndex(verticalScrollBar()->value()), 0);
+}
 
 void ValueListEditor::SetTopRow(int row) {
   if (row < 0 || row >= RowCount()) return;
+  // The scroll bar's range follows the lines of a refill only when the view lays itself out, after
+  // the events: until then it would stop the scroll short of the row.
+  updateGeometries();
   scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
@@ -316,8 +376,28 @@ void ValueListEditor::SetRowHeight(int row, int height) {
     if (!isRowHidden(row)) setRowHidden(row, true);
     return;
   }
+  height = std::max(height, CaptionHeight(row));
   if (isRowHidden(row)) setRowHidden(row, false);
   if (rowHeight(row) != height) setRowHeight(row, height);
+}
+
+int ValueListEditor::CaptionHeight(int row) const {
+  if (row < 0 || row >= RowCount()) return 0;
+  const TEditorLine& line = lines_[static_cast<std::size_t>(row)];
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int room = columnWidth(0) - kGridLine - line.CaptionIndent - line.CaptionIcons;
+  const QSize wrapped = WrappedSize(metrics, Text(line.Key), room);
+  // A word wider than the cell is not made whole by more lines: the caption stays on one, cut.
+  if (wrapped.width() > room) return 0;
+  return wrapped.height() + kGridLine;
+}
+
+void ValueListEditor::FitRowHeights() {
+  for (int row = 0; row < RowCount(); ++row)
+    if (!isRowHidden(row)) SetRowHeight(row, kDefaultRowHeight);
+  PlaceEditor();
 }
 
 std::optional<TGridCell> ValueListEditor::CellAt(int x, int y) const {
@@ -341,13 +421,32 @@ int ValueListEditor::CaptionWidth(const std::string& text) const {
 
 void ValueListEditor::FitCaptionColumn(int width) {
   captionsNeed_ = width;
+  wordsNeed_ = WordsWidth();
   ApplyCaptionWidth();
+}
+
+int ValueListEditor::WordsWidth() const {
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  int widest = 0;
+  for (const TEditorLine& line : lines_) {
+    if (line.RowHeight <= 0) continue;
+    for (const QString& word : Text(line.Key).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      widest = std::max(widest, line.CaptionIndent + WrappedSize(metrics, word, kUnboundedHeight).width() +
+                                    line.CaptionIcons + kGridLine);
+  }
+  return widest;
 }
 
 void ValueListEditor::ApplyCaptionWidth() {
   int width = chosenCaptionWidth_;
-  if (!captionWidthByPerson_)
+  if (!captionWidthByPerson_) {
     width = std::max(width, std::min(captionsNeed_, viewport()->width() * kMostCaptionFifths / 5));
+    // A caption wraps between its words; a word wider than the column would still be cut, so the
+    // column is no narrower than the widest word, as far as the values keep some room.
+    width = std::max(width, std::min(wordsNeed_, viewport()->width() - kLeastValueWidth));
+  }
   if (columnWidth(0) == width) return;
   fittingCaptions_ = true;
   setColumnWidth(0, width);
@@ -379,6 +478,17 @@ void ValueListEditor::CancelHint() {
 
 void ValueListEditor::Invalidate() {
   viewport()->update();
+  EnsureEditor();
+}
+
+void ValueListEditor::HoldEditor() {
+  editorHeld_ = true;
+  EnsureEditor();
+}
+
+void ValueListEditor::ReleaseEditor() {
+  if (!editorHeld_) return;
+  editorHeld_ = false;
   EnsureEditor();
 }
 
@@ -423,8 +533,12 @@ void ValueListEditor::mousePressEvent(QMouseEvent* event) {
   }
   const QPoint at = event->position().toPoint();
   TEngineCall call(*this);
+  editorHeld_ = false;
   // Leaving the row with the in-place editor validates it first.
   if (const QModelIndex index = indexAt(at); index.isValid() && index.row() != editorRow_) CommitEdit();
+  // The click is the person going on: a rebuild that leaving the row made holds no editor from the
+  // row clicked.
+  editorHeld_ = false;
   if (const QModelIndex index = indexAt(at); index.isValid() && CanSelect(index.row())) col_ = index.column();
   engine_->MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), at.x(), at.y());
   setFocus();
@@ -498,8 +612,13 @@ bool ValueListEditor::HandleKey(QKeyEvent* event, bool fromEditor) {
     case Qt::Key_Down:
       // Alt with an arrow opens a drop-down's list (and F4), as in any box.
       if (fromEditor && combo_ != nullptr && shift.Alt) return false;
+      if (!fromEditor && editorHeld_ && shift.Alt) return OpenHeldEditor(true);
       MoveRow(event->key() == Qt::Key_Up ? -1 : 1);
       return true;
+    case Qt::Key_F4:
+      return !fromEditor && editorHeld_ && OpenHeldEditor(true);
+    case Qt::Key_F2:
+      return !fromEditor && editorHeld_ && OpenHeldEditor(false);
     case Qt::Key_Tab:
       MoveRow(1);
       return true;
@@ -514,11 +633,23 @@ bool ValueListEditor::HandleKey(QKeyEvent* event, bool fromEditor) {
   return true;
 }
 
+bool ValueListEditor::OpenHeldEditor(bool openList) {
+  ReleaseEditor();
+  if (frame_ == nullptr) return false;
+  QWidget* input = InPlaceEditor();
+  input->setFocus();
+  if (openList && combo_ != nullptr) combo_->showPopup();
+  return true;
+}
+
 void ValueListEditor::MoveRow(int step) {
   TEngineCall call(*this);
+  editorHeld_ = false;
   for (int row = row_ + step; row >= 0 && row < RowCount(); row += step) {
     if (isRowHidden(row) || !CanSelect(row)) continue;
     CommitEdit();
+    // A rebuild that leaving the row made holds no editor from the row moved to.
+    editorHeld_ = false;
     SetRow(std::min(row, RowCount() - 1));
     return;
   }
@@ -587,6 +718,26 @@ void ValueListEditor::SetEditorText(const QString& text) {
   if (line_ != nullptr) line_->setText(text);
 }
 
+void ValueListEditor::WidenListToEntries(QComboBox& box) const {
+  // The list opens at least as wide as its widest entry, however narrow the value's column: the
+  // end of an entry is often what tells it from the next («… днём», «… ночью»). An entry wider
+  // than the screen (a norm's whole title) wraps between its words in a list as wide as the screen.
+  auto* list = qobject_cast<QListView*>(box.view());
+  if (list == nullptr) return;
+  int widest = 0;
+  for (int entry = 0; entry < box.count(); ++entry)
+    widest = std::max(widest, list->sizeHintForIndex(list->model()->index(entry, 0)).width());
+  const int scrollBar = box.count() > dropDownRows_ ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) : 0;
+  const int frame = 2 * list->frameWidth();
+  const QScreen* screen = box.screen();
+  // The screen's width less the frame the list's window puts around it.
+  constexpr int kWindowFrame = 8;
+  const int room = screen != nullptr ? screen->availableGeometry().width() - kWindowFrame : widest + frame + scrollBar;
+  const bool wraps = widest + frame + scrollBar > room;
+  list->setWordWrap(wraps);
+  list->setMinimumWidth(std::min(widest + frame + scrollBar, room));
+}
+
 void ValueListEditor::RemoveEditor() {
   if (frame_ == nullptr) return;
   const bool hadFocus = frame_->isAncestorOf(QApplication::focusWidget());
@@ -604,6 +755,10 @@ void ValueListEditor::RemoveEditor() {
 
 void ValueListEditor::EnsureEditor() {
   if (engineCalls_ > 0) return;
+  if (editorHeld_) {
+    RemoveEditor();
+    return;
+  }
   // A row that never becomes current (a check box, a colour: a sheet's first line may be one) has
   // no editor over the glyph a person clicks.
   if (row_ < 0 || row_ >= RowCount() || isRowHidden(row_) || !CanSelect(row_)) {
@@ -618,16 +773,26 @@ void ValueListEditor::EnsureEditor() {
   RemoveEditor();
   const TEditorLine& line = lines_[static_cast<std::size_t>(row_)];
   frame_ = new QWidget(viewport());
+  // The frame covers the whole value cell; in a line made high by its wrapped caption the editor
+  // keeps the height it is made for, in the middle, over the cell's background.
+  frame_->setAutoFillBackground(true);
   auto* layout = new QHBoxLayout(frame_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   QWidget* input = nullptr;
   if (line.EditStyle == TEditStyle::PickList) {
-    combo_ = new QComboBox(frame_);
+    combo_ = new TPickBox(frame_);
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setMaxVisibleItems(dropDownRows_);
+    // A value that differs from an entry only in its letters' case («переплёты…» beside the
+    // table's «Переплёты…») is no entry: the box would take it for one and choose that entry by
+    // itself as its line loses the focus, which it does to the list it opens.
+    if (QCompleter* completer = combo_->completer()) completer->setCaseSensitivity(Qt::CaseSensitive);
+    // The list draws its entries as a list does, each on as many lines as it needs.
+    combo_->setItemDelegate(new QStyledItemDelegate(combo_));
     for (const std::string& pick : line.PickList) combo_->addItem(Text(pick));
+    WidenListToEntries(*combo_);
     SetEditorText(Text(line.Value));
     combo_->lineEdit()->setReadOnly(line.ReadOnly);
     combo_->lineEdit()->installEventFilter(this);
@@ -645,7 +810,7 @@ void ValueListEditor::EnsureEditor() {
     input = line_;
   }
   input->installEventFilter(this);
-  layout->addWidget(input, 1);
+  layout->addWidget(input, 1, Qt::AlignVCenter);
   if (line.EditStyle == TEditStyle::Ellipsis) {
     button_ = new QToolButton(frame_);
     button_->setText("…");
@@ -657,7 +822,7 @@ void ValueListEditor::EnsureEditor() {
       TEngineCall call(*this);
       engine_->EditButtonClick();
     });
-    layout->addWidget(button_);
+    layout->addWidget(button_, 0, Qt::AlignVCenter);
   }
   editorRow_ = row_;
   PlaceEditor();

@@ -6,7 +6,12 @@
 //
 // Leaving a row that had the in-place editor raises validate with the row's caption and the
 // typed text, even when the text did not change; Enter raises it through the engine; Esc drops
-// the uncommitted typing and goes to the engine (which undoes the last edit).
+// the uncommitted typing and goes to the engine (which undoes the last edit). After the engine
+// built the sheet anew the current row shows no editor until the person clicks into the grid or
+// moves in it by a key (F2 opens the editor there, F4 and Alt+Down a drop-down's list).
+//
+// A caption wider than its column wraps between its words, and its line grows to hold it; an
+// open drop-down's list is at least as wide as its widest entry.
 
 #include <QPixmap>
 #include <QTableWidget>
@@ -84,6 +89,7 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   void ShowHint(const std::string& text, int x, int y) override;
   void CancelHint() override;
   void Invalidate() override;
+  void HoldEditor() override;
   void RaiseValidate(int col, int row, const std::string& key, const std::string& value) override;
   std::unique_ptr<IColorDialog> CreateColorDialog() override;
 
@@ -124,12 +130,26 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   // Keys of the in-place editor or the grid; true when handled.
   bool HandleKey(QKeyEvent* event, bool fromEditor);
   void MoveRow(int step);
+  // Lets the in-place editor open again on the current row after HoldEditor.
+  void ReleaseEditor();
+  // The held editor opened on the current row with the keyboard (F2), its list shown (F4,
+  // Alt+Down); false when the row takes no editor.
+  bool OpenHeldEditor(bool openList);
   bool CanSelect(int row) const;
   // A row that only runs a command: its value ("-->") is read-only beside the ellipsis button.
   bool RunsItsCommand(int row) const;
   // Sets the caption column to the width its window or the person chose, widened to the captions'
   // need where the person has not chosen and the value column keeps most of the width.
   void ApplyCaptionWidth();
+  // The height the row's caption needs, wrapped into the caption column as it is now; 0 when one
+  // line holds it (or when a word of it is wider than the column, which no wrapping mends).
+  int CaptionHeight(int row) const;
+  // The width the widest word of a shown caption needs with its row's indent and icons.
+  int WordsWidth() const;
+  // Every shown row made as high as its caption needs in the caption column's width.
+  void FitRowHeights();
+  // Makes the drop-down's list open at least as wide as its widest entry.
+  void WidenListToEntries(QComboBox& box) const;
 
   TProxyProperties* engine_ = nullptr;
   TValidateHandler validate_;
@@ -140,11 +160,14 @@ class ValueListEditor : public QTableWidget, public IValueListEditor {
   int col_ = 1;
   int dropDownRows_ = 8;
   int engineCalls_ = 0;
+  // The current row shows no in-place editor until the person clicks or moves (HoldEditor).
+  bool editorHeld_ = false;
   TEditorCursor cursor_ = TEditorCursor::Default;
   // The caption column: the width chosen for it (by its window, or by the person at the splitter),
   // the width its widest caption needs, and whether the person chose.
   int chosenCaptionWidth_ = 0;
   int captionsNeed_ = 0;
+  int wordsNeed_ = 0;
   bool captionWidthByPerson_ = false;
   bool fittingCaptions_ = false;
   QString hint_;

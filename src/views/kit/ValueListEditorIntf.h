@@ -24,6 +24,11 @@ struct TEditorLine {
   std::vector<std::string> PickList;
   // 0 hides the line.
   int RowHeight = 0;
+  // The pixels of the caption cell that the caption's text does not take: the row's indent at the
+  // left, its icons at the right. A caption wider than what is left wraps between its words, and
+  // its line grows to hold every line of it.
+  int CaptionIndent = 0;
+  int CaptionIcons = 0;
 };
 
 struct TGridCell {
@@ -74,7 +79,7 @@ class IValueListEditor {
   virtual void SetColWidth(int col, int width) = 0;
   virtual int ClientWidth() const = 0;
   virtual int DefaultRowHeight() const = 0;
-  // The height of an editor row; 0 hides it.
+  // The height of an editor row, at least what its wrapped caption needs; 0 hides it.
   virtual void SetRowHeight(int row, int height) = 0;
   virtual std::optional<TGridCell> CellAt(int x, int y) const = 0;
   virtual TCellRect CellRect(int col, int row) const = 0;
@@ -93,6 +98,9 @@ class IValueListEditor {
   virtual void ShowHint(const std::string& text, int x, int y) = 0;
   virtual void CancelHint() = 0;
   virtual void Invalidate() = 0;
+  // Leaves the current row without its in-place editor until the person clicks into the editor or
+  // moves in it by a key: the sheet was built anew under their hand.
+  virtual void HoldEditor() = 0;
 
   // ---- Events ----
   // Raises the editor's validate event now, as leaving the cell does (the engine's OnValidate

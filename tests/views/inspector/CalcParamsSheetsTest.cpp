@@ -121,8 +121,8 @@ TEST_F(CalcParamsSheetTest, TheSheetOpensOnTheParametersWithBackgroundAndAtmosph
   const auto bands = ChildKeys("Ночной фон для помещений");
   ASSERT_EQ(bands.size(), 10u);
   EXPECT_EQ(bands.front(), "31.5 Гц");
-  EXPECT_EQ(bands.back(), "Эквивалентный, дБа");
-  EXPECT_TRUE(Row("Эквивалентный, дБа").ReadOnly);
+  EXPECT_EQ(bands.back(), "Эквивалентный, дБА");
+  EXPECT_TRUE(Row("Эквивалентный, дБА").ReadOnly);
   EXPECT_EQ(Row("Метод разбиения линейных источников").PickList,
             (std::vector<std::string>{"По ГОСТ 31295 с секторами видимости=0", "По ГОСТ 31295 без секторов видимости=1"}));
   Edit("Метод разбиения линейных источников", "По ГОСТ 31295 без секторов видимости");
@@ -143,7 +143,7 @@ TEST_F(CalcParamsSheetTest, ABandOfADefaultBackgroundReachesThePointsThatUseTheD
   EXPECT_EQ(follower->TerrFon.Day.Okt[3], p.TerrFon.Day.Okt[3]);
   EXPECT_EQ(own->TerrFon.Day.Okt[5], 0) << "a point with its own background keeps it";
   EXPECT_EQ(own->TerrFon.Day.Okt[3], 11);
-  EXPECT_EQ(editor.ValueOf("Эквивалентный, дБа"), FloatToStr(p.TerrFon.Day.La));
+  EXPECT_EQ(editor.ValueOf("Эквивалентный, дБА"), FloatToStr(p.TerrFon.Day.La));
 }
 
 TEST_F(CalcParamsSheetTest, ReflectionDepthIsOneByteAndOnlyTheLabelSwitchRepaints) {

@@ -107,7 +107,7 @@ TEST_F(FieldSheetTest, TheCalculationParametersAreTheFieldsOwnAndCannotBeChanged
             (std::vector<std::string>{"Учитывать фон", "Дневной фон для территории", "Ночной фон для территории",
                                       "Дневной фон для помещений", "Ночной фон для помещений"}));
   EXPECT_EQ(ChildKeys("Дневной фон для территории").size(), 10u);
-  EXPECT_EQ(ChildKeys("Дневной фон для территории").back(), "Эквивалентный, дБа");
+  EXPECT_EQ(ChildKeys("Дневной фон для территории").back(), "Эквивалентный, дБА");
   const auto below = RowsBelow("Параметры расчёта");
   EXPECT_EQ(below.size(), 10u + 1 + 1 + 4 * 11 + 5);
   for (const TProxyItem* row : below) {

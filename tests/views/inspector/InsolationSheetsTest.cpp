@@ -133,6 +133,8 @@ TEST_F(InsolationSheetTest, AWindowDiagramShowsItsRoomAndTheManualShiftsOnlyWhen
   EXPECT_EQ(engine.ProxyItems.front()->NameActions.back()->Caption(), "Схема помещения");
   Expand("Координаты");
   EXPECT_TRUE(ReadOnly("Z")) << "a window's point follows the window";
+  // The group opened stays open as the sheet is built again.
+  const Captions_t opened = Captions();
 
   ASSERT_NE(secondWindow, nullptr);
   ASSERT_EQ(south.wall->Gaps.size(), 2U);
@@ -142,12 +144,12 @@ TEST_F(InsolationSheetTest, AWindowDiagramShowsItsRoomAndTheManualShiftsOnlyWhen
 
   windowPoint->SetUseManualSolarPoint(true);
   engine.ReAddValuseList();
-  Captions_t manual = automatic;
+  Captions_t manual = opened;
   manual.insert(manual.begin() + 8, {"  Вылет от светопроёма, м", "  Сдиг от центра светопроёма, м"});
   EXPECT_EQ(Captions(), manual);
   Toggle("Задавать РТ вручную");
   EXPECT_FALSE(windowPoint->UseManualSolarPoint());
-  EXPECT_EQ(Captions(), automatic) << "switching it rebuilds at once";
+  EXPECT_EQ(Captions(), opened) << "switching it rebuilds at once";
 }
 
 TEST_F(InsolationSheetTest, NormColoursRecastFirstAndDropTheLineColourAfter) {

@@ -113,6 +113,9 @@ class FakeEditor : public IValueListEditor {
   void CancelHint() override { hint_.clear(); }
   const std::string& Hint() const { return hint_; }
   void Invalidate() override { log_.push_back("invalidate"); }
+  // How many times the engine left the current row without its editor.
+  int Holds = 0;
+  void HoldEditor() override { ++Holds; }
   void RaiseValidate(int col, int row, const std::string& key, const std::string& value) override {
     typed_.reset();
     if (engine_ != nullptr) engine_->OnValidate(col, row, key, value);

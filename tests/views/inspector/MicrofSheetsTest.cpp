@@ -70,7 +70,7 @@ TEST_F(MicrofSheetTest, TreeSheetShowsTheResultsReadOnly) {
     }
   }
   Expand("Уровни звука (день)");
-  EXPECT_EQ(editor.ValueOf("Эквивалентный, дБа"), "55.5");
+  EXPECT_EQ(editor.ValueOf("Эквивалентный, дБА"), "55.5");
   Expand("Координаты РТ");
   Edit("X", "4");
   EXPECT_EQ(mic->Coord.x, 4);
@@ -159,7 +159,7 @@ TEST_F(MicrofSheetTest, ABackgroundBandRecomputesTheALevelsOfItsRecord) {
   EXPECT_EQ(mic->TerrFon.Day.Okt[5], 40);
   EXPECT_GT(mic->TerrFon.Day.La, 0);
   EXPECT_GT(mic->TerrFon.Night.La, 0) << "both periods of the record are recomputed";
-  EXPECT_EQ(editor.ValueOf("Эквивалентный, дБа"), FloatToStr(mic->TerrFon.Day.La));
+  EXPECT_EQ(editor.ValueOf("Эквивалентный, дБА"), FloatToStr(mic->TerrFon.Day.La));
 }
 
 }  // namespace

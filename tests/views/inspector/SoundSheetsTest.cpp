@@ -102,7 +102,7 @@ TEST_F(SoundSheetTest, TreeSheetShowsPositionPlaceAndFailureByKindOfSource) {
     for (const char* power : {"УЗМ источника (день)", "УЗМ источника (ночь)"}) {
       const auto children = ChildKeys(power);
       ASSERT_EQ(children.size(), 11u);
-      EXPECT_EQ(children[0], "Эквивалентный, дБа");
+      EXPECT_EQ(children[0], "Эквивалентный, дБА");
       EXPECT_EQ(children[10], "8000 Гц");
       for (const auto& row : engine.ProxyItems) {
         if (row->Parent == &Row(power)) {
@@ -136,7 +136,7 @@ TEST_F(SoundSheetTest, TreeSheetRenamesRefreshesTheTreeAndKeepsPlaceTextsUntilAR
   engine.ReAddValuseList();
   EXPECT_EQ(editor.ValueOf("Помещение"), "Участок");
   Expand("УЗМ источника (день)");
-  EXPECT_EQ(editor.ValueOf("Эквивалентный, дБа"), "81.5");
+  EXPECT_EQ(editor.ValueOf("Эквивалентный, дБА"), "81.5");
 }
 
 TEST_F(SoundSheetTest, TreeSheetMovesAnOutdoorPointSource) {

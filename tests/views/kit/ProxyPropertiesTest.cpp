@@ -130,7 +130,9 @@ TEST_F(ProxyPropertiesTest, CollapsingHidesTheSubtreeAndReexpandingShowsInnerGro
   EXPECT_EQ(editor.LineOf("b"), -1);
 }
 
-TEST_F(ProxyPropertiesTest, RebuildKeepsExpandedStateOnlyOfPlainGroupsInPlace) {
+// A rebuild keeps every group open or closed as the person left it, found by its caption and its
+// groups' captions: a row added above it does not close it, nor does a dialog of its own.
+TEST_F(ProxyPropertiesTest, RebuildKeepsTheExpandedStateOfEveryGroupByItsPlace) {
   double a = 1;
   bool shifted = false;
   std::function<void()> build = [&] {
@@ -150,12 +152,17 @@ TEST_F(ProxyPropertiesTest, RebuildKeepsExpandedStateOnlyOfPlainGroupsInPlace) {
 
   engine.ReAddValuseList();
   EXPECT_TRUE(engine.ProxyItems[0]->Expanded);
-  EXPECT_FALSE(engine.ProxyItems[2]->Expanded);
+  EXPECT_TRUE(engine.ProxyItems[2]->Expanded);
   EXPECT_TRUE(engine.OldItems.empty());
 
+  ClickCaption("Диалог");
   shifted = true;
   engine.ReAddValuseList();
-  EXPECT_FALSE(engine.ProxyItems[1]->Expanded);
+  EXPECT_EQ(engine.ProxyItems[1]->Key, "Группа");
+  EXPECT_TRUE(engine.ProxyItems[1]->Expanded) << "a row added above the group does not close it";
+  EXPECT_FALSE(engine.ProxyItems[3]->Expanded) << "the group closed stays closed";
+  EXPECT_GE(editor.LineOf("a"), 0);
+  EXPECT_EQ(editor.LineOf("b"), -1);
 }
 
 TEST_F(ProxyPropertiesTest, FillKeepsTheTopRowAndTheCurrentRowWithinTheSheet) {
@@ -170,9 +177,10 @@ TEST_F(ProxyPropertiesTest, FillKeepsTheTopRowAndTheCurrentRowWithinTheSheet) {
   EXPECT_EQ(editor.TopRow(), 20);
   EXPECT_EQ(editor.Row(), 25);
 
+  // The last row stays current too: it is found again by its caption.
   editor.SetRow(39);
   engine.FillValuesList();
-  EXPECT_EQ(editor.Row(), 0);
+  EXPECT_EQ(editor.Row(), 39);
 
   editor.VisibleRows = 40;
   editor.SetTopRow(20);

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/Patience.h"
 #include "views/kit/ProxyProperties.h"
@@ -33,9 +34,10 @@ inline int InspectorLine(const ValueListEditor& editor, const std::string& key) 
   return -1;
 }
 
-// The text the value cell of that line shows.
+// The text the value cell of that line shows; empty when no line shows that caption.
 inline QString InspectorValue(const ValueListEditor& editor, const std::string& key) {
-  return editor.item(InspectorLine(editor, key), 1)->text();
+  const QTableWidgetItem* cell = editor.item(InspectorLine(editor, key), 1);
+  return cell != nullptr ? cell->text() : QString();
 }
 
 // A click at a point of the grid lands on what is shown there: the in-place editor where it covers
@@ -45,6 +47,58 @@ inline void ClickGridAt(ValueListEditor& editor, QPoint at) {
   QWidget* target = area->childAt(at);
   if (target == nullptr) target = area;
   QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(area, at));
+}
+
+// The captions of the drop-down rows the sheet shows that a person can open (two entries or
+// more to choose from), top to bottom, each once (a caption several groups hold, such as
+// «Материал отделки», is found by its first line).
+inline std::vector<std::string> DropDownRows(const TProxyProperties& engine, const ValueListEditor& sheet) {
+  std::vector<std::string> captions;
+  for (int line = 0; line < sheet.RowCount(); ++line) {
+    const std::string caption = sheet.CellText(0, line);
+    if (std::find(captions.begin(), captions.end(), caption) != captions.end()) continue;
+    for (const auto& row : engine.ProxyItems) {
+      const bool dropDown = row->Kind == ppkDropDownList || row->Kind == ppkDropDown;
+      if (dropDown && row->Key == caption && !row->Locked && row->PickList.size() > 1) {
+        captions.push_back(caption);
+        break;
+      }
+    }
+  }
+  return captions;
+}
+
+// Turns the wheel over the sheet until the whole line is in sight, as a person scrolls to a row.
+inline void WheelLineIntoSight(ValueListEditor& sheet, int line) {
+  QWidget* area = sheet.viewport();
+  const auto rect = [&] { return sheet.visualRect(sheet.model()->index(line, 0)); };
+  for (int turns = 0; turns < sheet.RowCount() && (rect().top() < 0 || rect().bottom() >= area->height()); ++turns) {
+    const QPoint at = area->rect().center();
+    QWheelEvent wheel(QPointF(at), QPointF(area->mapToGlobal(at)), {}, QPoint(0, rect().top() < 0 ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &wheel);
+  }
+}
+
+// Brings the line of that caption into sight; false when the sheet shows none.
+inline bool LineInSight(ValueListEditor& sheet, const std::string& caption) {
+  const int line = InspectorLine(sheet, caption);
+  if (line >= 0) WheelLineIntoSight(sheet, line);
+  return line >= 0;
+}
+
+// Opens every closed group of the sheet by a click on its caption, as a person looks for rows.
+inline void OpenEveryGroup(const TProxyProperties& engine, ValueListEditor& sheet) {
+  for (int line = 0; line < sheet.RowCount(); ++line) {
+    const std::string caption = sheet.CellText(0, line);
+    const bool closed = std::any_of(engine.ProxyItems.begin(), engine.ProxyItems.end(), [&](const auto& row) {
+      return IsGroupKind(row->Kind) && !row->Expanded && row->Key == caption;
+    });
+    if (!closed) continue;
+    WheelLineIntoSight(sheet, line);
+    const QRect rect = sheet.visualRect(sheet.model()->index(line, 0));
+    ClickGridAt(sheet, QPoint(rect.left() + 20, rect.center().y()));
+  }
 }
 
 // A click offset pixels right of the cell's left edge (col 0 the caption, 1 the value).
