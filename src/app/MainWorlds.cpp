@@ -262,6 +262,7 @@ void TMainForm::FillWndComboBox() {
   WndComboBox->clear();
   WndComboBox->setEnabled(false);
   Panel2->setEnabled(false);
+  PageControl1->setEnabled(false);
   UpdateSaveActions();
   chooser_ = ChooserItems(WorldsList.Worlds(), ActiveWorld, DescribeView);
   if (WorldsList.Empty()) {
@@ -270,6 +271,7 @@ void TMainForm::FillWndComboBox() {
     return;
   }
   Panel2->setEnabled(true);
+  PageControl1->setEnabled(true);
   for (const TChooserItem& item : chooser_.items) WndComboBox->addItem(QString::fromStdString(item.text));
   if (chooser_.selected >= 0) WndComboBox->setCurrentIndex(chooser_.selected);
   WndComboBox->setEnabled(true);

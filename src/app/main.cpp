@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -38,6 +37,7 @@
 #include "platform/UserInteraction.h"
 #include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/inspector/GuideForm.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/MirrorWnd.h"
 #include "views/kit/WindowKit.h"
 #include "views/kit/WindowPlacement.h"
@@ -247,27 +247,28 @@ QAction* TMainForm::Action(const std::string& name) const {
 }
 
 void TMainForm::BuildWindow() {
+  // Two rows: the file commands, the window chooser, the scene's tool bar and the steps; below
+  // them the tool tabs across the whole strip, so that their commands have its width.
   auto* central = new QWidget(this);
-  auto* layout = new QHBoxLayout(central);
+  auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(2, 2, 2, 2);
-  auto* splitter = new QSplitter(Qt::Horizontal, central);
-  auto* left = new QWidget(splitter);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  ActionToolBar1 = new QToolBar(left);
+  layout->setSpacing(2);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(4);
+  ActionToolBar1 = new QToolBar(central);
   ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
   ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  WndComboBox = new QComboBox(left);
+  WndComboBox = new QComboBox(central);
   WndComboBox->setObjectName(QStringLiteral("WndComboBox"));
   WndComboBox->setMinimumWidth(260);
-  leftLayout->addWidget(ActionToolBar1);
-  leftLayout->addWidget(WndComboBox);
-  leftLayout->addStretch();
-  Panel2 = new QWidget(splitter);
+  top->addWidget(ActionToolBar1);
+  top->addWidget(WndComboBox, 0, Qt::AlignVCenter);
+  top->addStretch();
+  Panel2 = new QWidget(central);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   auto* rightLayout = new QHBoxLayout(Panel2);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  PageControl1 = new QTabWidget(Panel2);
+  PageControl1 = new QTabWidget(central);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   BuildToolTabs();
   ToolBar1 = new QToolBar(Panel2);
@@ -288,16 +289,23 @@ void TMainForm::BuildWindow() {
   stepLayout->addWidget(MainAngleShiftBtn);
   MainDeltaShiftBtn->setFocusPolicy(Qt::StrongFocus);
   MainAngleShiftBtn->setFocusPolicy(Qt::StrongFocus);
-  rightLayout->addWidget(PageControl1, 1);
-  rightLayout->addWidget(ToolBar1);
+  rightLayout->addWidget(ToolBar1, 0, Qt::AlignVCenter);
   rightLayout->addWidget(panel3);
-  splitter->addWidget(left);
-  splitter->addWidget(Panel2);
-  layout->addWidget(splitter);
+  top->addWidget(Panel2);
+  layout->addLayout(top);
+  layout->addWidget(PageControl1);
   setCentralWidget(central);
   connect(WndComboBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
     WndComboBoxChange(index);
   });
+}
+
+int TMainForm::StripHeight(int width) const {
+  // The tool tabs wrap their commands onto as many lines as the width needs; the strip is as high
+  // as the tab that needs the most.
+  const QMargins frame = windowplacement::FrameMargins(*this);
+  const int contents = width - frame.left() - frame.right();
+  return menuBar()->sizeHint().height() + centralWidget()->heightForWidth(contents) + frame.top() + frame.bottom();
 }
 
 void TMainForm::BuildMenus() {
@@ -408,66 +416,22 @@ QToolButton* TMainForm::MakeToolButton(QWidget* parent, const TToolButtonRow& ro
   return button;
 }
 
-namespace {
-
-// Lists in the menu of a tool tab's arrow the buttons the tab has no room for, as the arrow is
-// pressed: outside a main window the arrow only shows that menu, and the menu Qt fills leaves
-// out buttons placed on the bar as widgets. For the same reason Qt disables the arrow when only
-// such buttons are out of room; this menu lists them, so the arrow stays enabled.
-class TButtonsOutOfRoom : public QObject {
- public:
-  TButtonsOutOfRoom(QToolBar* bar, QToolButton* arrow) : QObject(bar), bar_(bar), arrow_(arrow) {}
-
-  // Watches the bar and its arrow. The arrow is looked at only on the events below: the events of
-  // its own destruction come while it is no longer a button.
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    // The arrow is enabled again, also one Qt disabled while the tab was disabled.
-    if (type == QEvent::EnabledChange && arrow_ != nullptr && arrow_->testAttribute(Qt::WA_ForceDisabled))
-      arrow_->setEnabled(true);
-    if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched == arrow_) Fill(*arrow_);
-    return false;
-  }
-
- private:
-  void Fill(QToolButton& arrow) {
-    QMenu* menu = arrow.menu();
-    if (menu == nullptr) return;
-    menu->clear();
-    for (QAction* action : bar_->actions()) {
-      auto* button = qobject_cast<QToolButton*>(bar_->widgetForAction(action));
-      if (button == nullptr || !action->isVisible() || button->isVisible()) continue;
-      QAction* item = menu->addAction(button->text());
-      item->setEnabled(button->isEnabled());
-      connect(item, &QAction::triggered, button, &QToolButton::click);
-    }
-  }
-
-  QToolBar* bar_;
-  QPointer<QToolButton> arrow_;
-};
-
-}  // namespace
 
 void TMainForm::BuildToolTabs() {
   for (const TToolTabRow& tab : ToolTabRows()) {
-    auto* bar = new QToolBar(PageControl1);
-    bar->setObjectName(Qt8(tab.name));
+    // The buttons wrap onto more lines where the strip is too narrow for them on one: every
+    // command of a tab stays in sight, none hides behind an arrow.
+    auto* page = new QWidget(PageControl1);
+    page->setObjectName(Qt8(tab.name));
+    auto* flow = new TFlowLayout(page);
     for (const TToolButtonRow& row : tab.buttons) {
-      if (row.separator) {
-        bar->addSeparator();
-      } else {
-        // addWidget wraps the button in an action that carries its visibility.
-        bar->addWidget(MakeToolButton(bar, row))->setVisible(row.visible);
-      }
+      if (row.separator)
+        flow->AddGroupMark();
+      else
+        flow->addWidget(MakeToolButton(page, row));
     }
-    if (auto* arrow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
-      auto* outOfRoom = new TButtonsOutOfRoom(bar, arrow);
-      arrow->installEventFilter(outOfRoom);
-      bar->installEventFilter(outOfRoom);
-    }
-    PageControl1->addTab(bar, Qt8(tab.caption));
-    tabs_[tab.name] = bar;
+    PageControl1->addTab(page, Qt8(tab.caption));
+    tabs_[tab.name] = page;
   }
 }
 
@@ -630,11 +594,18 @@ void TMainForm::ShowAsStrip() {
     qApp->installEventFilter(keepOnScreen_);
   }
   const QRect screen = windowplacement::ScreenArea(*this);
-  const QMargins frame = windowplacement::FrameMargins(*this);
-  windowplacement::PlaceFrame(*this, QRect(screen.left(), screen.top(), screen.width(),
-                                           sizeHint().height() + frame.top() + frame.bottom()));
+  windowplacement::PlaceFrame(*this, QRect(screen.left(), screen.top(), screen.width(), StripHeight(screen.width())));
   show();
   if (guide_ != nullptr) guide_->PlaceIn(windowplacement::AreaBelow(*this), Settings.GuideFormWidth);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // At a narrower width the tool tabs wrap onto more lines: the strip grows to hold them all.
+  if (QWidget* central = centralWidget()) {
+    const int needed = central->heightForWidth(central->width());
+    if (needed > 0 && central->minimumHeight() != needed) central->setMinimumHeight(needed);
+  }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

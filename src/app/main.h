@@ -31,6 +31,7 @@
 #include "app/ActionCatalogue.h"
 #include "app/AppSettings.h"
 #include "app/MainCommands.h"
+#include "app/ProductSite.h"
 #include "app/NewWorld.h"
 #include "app/RecentFiles.h"
 #include "app/VisualStyles.h"
@@ -68,8 +69,9 @@ class TWorld;
 class TWorkGate;
 class TMirrorWnd;
 
-// The caption stem of the window with an active world, and with none after the last closed.
-inline constexpr const char* kWorldCaptionStem = "Hushgrove";
+// The caption stem of the window with an active world, and with none after the last closed: the
+// product's name, as every dialog and message box of the program says it.
+inline constexpr const char* kWorldCaptionStem = kProductTitle;
 inline constexpr const char* kQuitQuestion = "Вы уверены, что хотите выйти из программы?";
 inline constexpr const char* kDatabaseConnectFailed =
     "Не удалось установить соединение с базой данных!\n\rПроверьте наличие драйверов SQLite3 на компьютере.";
@@ -316,6 +318,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // The strip keeps the height its tool tabs need at its width.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildWindow();
@@ -325,6 +329,9 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void BuildMenus();
   void BindHandlers();
   void BuildToolTabs();
+  // The height of the strip's frame at that width of its frame: the tool tabs wrap their commands
+  // onto as many lines as the width needs.
+  int StripHeight(int width) const;
   void BindWindowCommands();
   void BindPeripheryCommands();
   void BuildSceneCommandMenus();

@@ -146,48 +146,30 @@ TEST_F(MainFormCommands, ATabButtonRunsTheCommandOfItsMenuAndDoesNotStayDown) {
   EXPECT_TRUE(form->ToolButton("SetPointer")->isChecked());
 }
 
-TEST_F(MainFormCommands, ATabButtonWithoutRoomIsChosenFromTheMenuOfTheArrow) {
+// A tab's buttons that do not all fit on one line of a window 1400 pixels wide wrap onto more:
+// the last button of «Шум» stands in sight, below the first, and runs its command when clicked.
+TEST_F(MainFormCommands, ATabButtonWithoutRoomOnItsLineStandsOnTheNextAndRunsItsCommand) {
   OpenProject();
   form->resize(1400, form->height());
   form->PageControl1->setCurrentIndex(2);
   QCoreApplication::processEvents();
-  auto* bar = qobject_cast<QToolBar*>(form->ToolTab("TabSheet3"));
-  ASSERT_NE(bar, nullptr);
-  QToolButton* outOfRoom = form->ToolButton("SetAddHorDelone");
-  ASSERT_TRUE(form->ToolButton("SetSoundSelect")->isVisible());
-  ASSERT_FALSE(outOfRoom->isVisible()) << "the tab is too narrow for all its buttons";
-  auto* arrow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
-  ASSERT_NE(arrow, nullptr);
-  ASSERT_TRUE(arrow->isVisible());
-  // The arrow's menu runs while it shows: it is read and chosen from by a timer.
-  QStringList captions;
-  QTimer person;
-  person.setSingleShot(true);
-  QObject::connect(&person, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) return;
-    QAction* map = nullptr;
-    for (QAction* item : menu->actions()) {
-      captions << item->text();
-      if (item->text() == Q("Расчёт карты шума")) map = item;
-    }
-    if (map == nullptr) {
-      menu->close();
-      return;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(map).center());
-  });
-  person.start(50);
-  QTest::mouseClick(arrow, Qt::LeftButton);
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(captions.contains(Q("Расчёт карты шума"))) << captions.join(", ").toStdString();
-  EXPECT_FALSE(captions.contains(Q("Выбор акустических объектов"))) << "a button in sight is not repeated";
-  EXPECT_FALSE(captions.contains(QString())) << captions.join(", ").toStdString();
-  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wAddHorDelone) << "the chosen button's command runs";
+  QWidget* page = form->ToolTab("TabSheet3");
+  ASSERT_NE(page, nullptr);
+  QToolButton* first = form->ToolButton("SetSoundSelect");
+  QToolButton* wrapped = form->ToolButton("SendComplexSoundsToGroups");
+  ASSERT_TRUE(first->isVisible());
+  ASSERT_TRUE(wrapped->isVisible()) << "the button is in sight";
+  EXPECT_TRUE(page->rect().contains(wrapped->geometry())) << "within its tab";
+  EXPECT_GT(wrapped->geometry().top(), first->geometry().bottom()) << "on a line below the first";
+  EXPECT_EQ(page->findChild<QToolButton*>("qt_toolbar_ext_button"), nullptr) << "no arrow hides buttons";
+  QToolButton* map = form->ToolButton("SetAddHorDelone");
+  ASSERT_TRUE(map->isVisible());
+  QTest::mouseClick(map, Qt::LeftButton);
+  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wAddHorDelone) << "the clicked button's command runs";
 }
 
-// On a screen 1280 pixels wide every button of every tab is in sight or listed by the tab's arrow.
-TEST_F(MainFormCommands, AtATwelveEightyPixelWideWindowEveryTabsButtonsAreReachable) {
+// On a window 1280 pixels wide every button of every tab stands in sight, within its tab.
+TEST_F(MainFormCommands, AtATwelveEightyPixelWideWindowEveryTabsButtonsAreInSight) {
   OpenProject();
   form->resize(1280, form->height());
   for (const TToolTabRow& tab : ToolTabRows()) {
@@ -198,37 +180,16 @@ TEST_F(MainFormCommands, AtATwelveEightyPixelWideWindowEveryTabsButtonsAreReacha
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     ASSERT_EQ(form->PageControl1->currentIndex(), index);
     QCoreApplication::processEvents();
-    auto* bar = qobject_cast<QToolBar*>(form->ToolTab(tab.name));
-    ASSERT_NE(bar, nullptr);
-    QStringList outOfSight;
+    QWidget* page = form->ToolTab(tab.name);
     for (const TToolButtonRow& row : tab.buttons) {
       if (row.separator || !row.visible) continue;
       QToolButton* button = nullptr;
-      for (QToolButton* candidate : bar->findChildren<QToolButton*>(QString::fromStdString(row.command)))
+      for (QToolButton* candidate : page->findChildren<QToolButton*>(QString::fromStdString(row.command)))
         button = candidate;
       ASSERT_NE(button, nullptr) << row.command;
-      const bool inSight = button->isVisible() && bar->rect().contains(button->geometry());
-      if (!inSight) outOfSight << QString::fromStdString(row.hint);
+      EXPECT_TRUE(button->isVisible() && page->rect().contains(button->geometry()))
+          << row.hint << " is out of sight";
     }
-    if (outOfSight.isEmpty()) continue;
-    auto* arrow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
-    ASSERT_NE(arrow, nullptr);
-    ASSERT_TRUE(arrow->isVisible()) << outOfSight.join(", ").toStdString();
-    QStringList listed;
-    QTimer person;
-    person.setSingleShot(true);
-    QObject::connect(&person, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
-      for (QAction* item : menu->actions()) listed << item->text();
-      menu->close();
-    });
-    person.start(50);
-    QTest::mouseClick(arrow, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    for (const QString& hint : outOfSight)
-      EXPECT_TRUE(listed.contains(hint)) << hint.toStdString() << " is neither in sight nor in the arrow's menu ("
-                                         << listed.join(", ").toStdString() << ")";
   }
 }
 

@@ -90,7 +90,7 @@ TEST(MainFormGl, TheSampleOpensInASceneWindowListedInTheChooser) {
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
   EXPECT_EQ(form.WndComboBox->count(), 1);
   EXPECT_EQ(form.WndComboBox->itemText(0), QString::fromUtf8("Сцена:Квартал; окно #1"));
-  EXPECT_EQ(form.windowTitle(), QString::fromStdString("Hushgrove: Квартал (" + sample + ")"));
+  EXPECT_EQ(form.windowTitle(), QString::fromStdString("Тишеград 3D: Квартал (" + sample + ")"));
   const QPixmap strip = form.grab();
   const QPixmap scene = view->grab();
   Keep(strip, "main-window.png");

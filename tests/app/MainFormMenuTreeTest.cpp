@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -105,6 +106,28 @@ class TreeWriter {
             << "\" enabled=" << Flag(page->isEnabled()) << " shown=" << Flag(form_.PageControl1->isTabVisible(index));
     for (QToolBar* bar : page->findChildren<QToolBar*>()) WriteBarButtons(*bar);
     if (auto* bar = qobject_cast<QToolBar*>(page)) WriteBarButtons(*bar);
+    if (qobject_cast<QToolBar*>(page) == nullptr && page->layout() != nullptr) WriteLaidButtons(*page->layout());
+  }
+
+  // The buttons a tab lays out itself, in their order, a mark between two groups written as the
+  // separator it stands for.
+  void WriteLaidButtons(QLayout& layout) {
+    for (int i = 0; i < layout.count(); ++i) {
+      QWidget* widget = layout.itemAt(i)->widget();
+      if (widget == nullptr) continue;
+      auto* button = qobject_cast<QToolButton*>(widget);
+      if (button == nullptr) {
+        Line(1) << "separator";
+        continue;
+      }
+      WriteButton(*button, !button->isHidden());
+    }
+  }
+
+  void WriteButton(const QToolButton& button, bool visible) {
+    Line(1) << "button " << S(button.objectName()) << " \"" << S(button.text()) << "\" tip=\"" << S(button.toolTip())
+            << "\" status=\"" << S(button.statusTip()) << "\" enabled=" << Flag(button.isEnabled())
+            << " visible=" << Flag(visible);
   }
 
   void WriteBarButtons(QToolBar& bar) {
@@ -115,9 +138,7 @@ class TreeWriter {
       }
       auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action));
       if (button == nullptr) continue;
-      Line(1) << "button " << S(button->objectName()) << " \"" << S(button->text()) << "\" tip=\""
-              << S(button->toolTip()) << "\" status=\"" << S(button->statusTip())
-              << "\" enabled=" << Flag(button->isEnabled()) << " visible=" << Flag(action->isVisible());
+      WriteButton(*button, action->isVisible());
     }
   }
 

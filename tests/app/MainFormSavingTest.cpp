@@ -105,7 +105,7 @@ TEST_F(MainFormSaving, SavingANewProjectAsksForANameAndSaveAsTakesItOver) {
   EXPECT_EQ(world->FileName, target + ".hgw");
   EXPECT_EQ(world->Name, "Проект 1");
   EXPECT_TRUE(fs::exists(target + ".hgw"));
-  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Hushgrove: Проект 1 (" + target + ".hgw)"));
+  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Тишеград 3D: Проект 1 (" + target + ".hgw)"));
   EXPECT_EQ(form->RecentList.Entries().front(), target + ".hgw");
   EXPECT_EQ(form->Settings.LastProjectPath, projects.string());
   ASSERT_EQ(person->FileNameQuestions().size(), 2u);
@@ -219,7 +219,7 @@ TEST_F(MainFormSaving, NewProjectsAreNumberedAndCancellingChangesNothing) {
   form->Action("Action1")->trigger();
   TWorld* world = form->ActiveWorld;
   EXPECT_EQ(world->Name, "Проект 3");
-  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Hushgrove: Проект 3")) << "no file yet";
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Тишеград 3D: Проект 3")) << "no file yet";
   EXPECT_FALSE(world->Saved);
   EXPECT_EQ(world->NetOptions.NetMin, (TXYZ{0, 0, 0}));
   EXPECT_EQ(world->NetOptions.NetLen, (TXYZ{100, 100, 0}));

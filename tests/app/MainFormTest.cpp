@@ -180,7 +180,7 @@ TEST_F(MainFormStart, TheSampleProjectOpensAsTheActiveWorldAndJoinsTheRecentFile
   ASSERT_TRUE(form->OpenWorld(sample));
   EXPECT_TRUE(Messages().empty()) << Messages().front();
   ASSERT_NE(form->ActiveWorld, nullptr);
-  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Hushgrove: Квартал (" + sample + ")"));
+  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Тишеград 3D: Квартал (" + sample + ")"));
   EXPECT_TRUE(form->ActiveWorld->Saved);
   EXPECT_EQ(form->ActiveWorld->DeloneList.size(), 1u);
   EXPECT_EQ(form->Settings.LastProjectPath, projects.string());

@@ -144,11 +144,11 @@ TEST_F(MainFormWorlds, ClosingTheActiveWorldOfThreeMakesTheFirstActive) {
   form->CloseWorld(worlds[1]);
   EXPECT_EQ(form->ActiveWorld, worlds[0]);
   EXPECT_EQ(form->WorldsList.Worlds(), (std::vector<TWorld*>{worlds[0], worlds[2]}));
-  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Hushgrove: one (" + (projects / "one.hgw").string() + ")"));
+  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Тишеград 3D: one (" + (projects / "one.hgw").string() + ")"));
   form->CloseWorld(worlds[0]);
   form->CloseWorld(worlds[2]);
   EXPECT_EQ(form->ActiveWorld, nullptr);
-  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Hushgrove"));
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Тишеград 3D"));
   EXPECT_FALSE(form->Action("SaveProject")->isEnabled());
   EXPECT_FALSE(form->WndComboBox->isEnabled());
 }

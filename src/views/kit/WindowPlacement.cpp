@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
 
 namespace windowplacement {
 
@@ -93,6 +94,12 @@ void KeepInArea(QWidget& window, const QRect& area) {
 
 namespace {
 
+// The property that marks a window the filter has seen opened.
+constexpr const char* kOpenedOnce = "windowOpenedOnce";
+// A cascade's step when the window manager gives no title bar; the most windows stepped over.
+constexpr int kLeastCascadeStep = 16;
+constexpr int kMostCascaded = 64;
+
 bool Watched(const QWidget& window) {
   const Qt::WindowType type = window.windowType();
   return window.isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
@@ -100,6 +107,40 @@ bool Watched(const QWidget& window) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the frame covers the top-left corner of another shown window of the same kind (class),
+// where its title bar begins: the window manager's menu and the title a person takes it by.
+bool CoversOneOfItsKind(const QWidget& window, const QRect& frame) {
+  const char* kind = window.metaObject()->className();
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &window || !other->isVisible() || !Watched(*other)) continue;
+    if (std::strcmp(other->metaObject()->className(), kind) != 0) continue;
+    if (frame.contains(FrameOf(*other).topLeft())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TKeepOnScreenFilter::Cascade(QWidget& window) {
+  const QRect area = AreaOf(window);
+  const int step = std::max(FrameMargins(window).top(), kLeastCascadeStep);
+  const QRect start = FrameOf(window);
+  QRect frame = start;
+  // One title bar down and right at a time; where that runs out of the area, a new column begins
+  // at the area's top, two steps right of the last (back at the left where the area ends).
+  const int columns = std::max(area.width() - frame.width() + 1, 1);
+  for (int tries = 0, column = 0; tries < kMostCascaded && CoversOneOfItsKind(window, frame); ++tries) {
+    frame.translate(step, step);
+    if (frame.bottom() > area.bottom() || frame.right() > area.right()) {
+      ++column;
+      frame.moveTopLeft(QPoint(area.left() + (start.left() - area.left() + column * 2 * step) % columns, area.top()));
+    }
+  }
+  if (frame != start) PlaceFrame(window, frame);
+}
 
 QRect TKeepOnScreenFilter::AreaOf(const QWidget& window) const {
   const bool belowStrip = strip_ != nullptr && &window != strip_ && strip_->isVisible();
@@ -125,6 +166,12 @@ bool TKeepOnScreenFilter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
   auto* window = static_cast<QWidget*>(watched);
   if (type == QEvent::Show) {
+    // A window opened for the first time does not open over another of its kind: one shown
+    // again opens where it was.
+    if (window != strip_ && !window->property(kOpenedOnce).toBool()) {
+      window->setProperty(kOpenedOnce, true);
+      Cascade(*window);
+    }
     KeepInArea(*window, AreaOf(*window));
     // Kept by a frame guessed: kept again once, as the window manager frames it.
     if (KnownFrame(*window).isNull() && std::find(unframed_.begin(), unframed_.end(), window) == unframed_.end())

@@ -36,7 +36,9 @@ void KeepOnScreen(QWidget& window);
 
 // Keeps every top-level window it watches inside the work area as it is shown: the screen's area
 // below the strip while the strip shows (the strip itself on its screen), so that no window opens
-// over the strip's menus or with its title bar out of reach. Installed on the application, it
+// over the strip's menus or with its title bar out of reach. A window opened for the first time
+// where it would cover the top-left corner of another window of its kind (two points' windows,
+// two sources') is moved down and right by a title bar until it covers none, cascaded. Installed on the application, it
 // watches them all (menus, tool tips and the splash excepted). A window shown before the window manager framed it is kept by a frame guessed; it is kept once
 // more as it is framed, and when that window is the strip, so are the windows below it.
 class TKeepOnScreenFilter : public QObject {
@@ -51,6 +53,7 @@ class TKeepOnScreenFilter : public QObject {
   // Below the strip while it shows, the window's screen otherwise.
   QRect AreaOf(const QWidget& window) const;
   void KeepOnceFramed(QWidget& window);
+  void Cascade(QWidget& window);
 
   const QWidget* strip_;
   std::vector<QPointer<QWidget>> unframed_;
