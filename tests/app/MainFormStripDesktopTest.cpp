@@ -65,7 +65,7 @@ TEST_F(MainFormStripDesktop, EveryToolTabShowsEveryCommandOnTheStrip) {
     SCOPED_TRACE(caption);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
     ASSERT_TRUE(testsupport::WaitUntil([&] { return page->isVisible(); }));
-    if (caption == "Шум") testsupport::KeepScreen("strip-noise");
+    if (caption == "Шум") testsupport::KeepGrab(*form, ("strip-noise-" + std::to_string(screen.width())).c_str());
     for (QToolButton* button : page->findChildren<QToolButton*>()) {
       if (button->objectName() == QStringLiteral("qt_toolbar_ext_button")) {
         EXPECT_FALSE(button->isVisible()) << "an arrow hides commands";
@@ -112,8 +112,10 @@ TEST_F(MainFormStripDesktop, ASecondWindowOfAKindOpensWhereTheFirstStaysInReach)
   const QRect second = Frame(*opened[1]);
   const int titleBar = opened[0]->geometry().top() - first.top();
   const QRect firstTitle(first.left(), first.top(), first.width(), titleBar);
-  EXPECT_FALSE(second.contains(firstTitle.topLeft()) && second.contains(firstTitle.bottomLeft()))
-      << "the second window " << Text(second) << " covers the left of the first's title bar " << Text(firstTitle);
+  EXPECT_GT(second.top(), firstTitle.bottom())
+      << "the second window " << Text(second) << " covers the first's title bar " << Text(firstTitle);
+  EXPECT_GT(second.left(), first.left()) << "the second window " << Text(second) << " is cascaded right of the first "
+                                         << Text(first);
   EXPECT_NE(first.topLeft(), second.topLeft()) << "both open at " << Text(first);
   const QRect screen = opened[1]->windowHandle()->screen()->availableGeometry();
   EXPECT_TRUE(screen.contains(second)) << Text(second) << " stays on the screen " << Text(screen);

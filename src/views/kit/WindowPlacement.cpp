@@ -166,13 +166,15 @@ bool TKeepOnScreenFilter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
   auto* window = static_cast<QWidget*>(watched);
   if (type == QEvent::Show) {
+    KeepInArea(*window, AreaOf(*window));
     // A window opened for the first time does not open over another of its kind: one shown
-    // again opens where it was.
+    // again opens where it was. Cascaded from where it stands in the area: from the corner of
+    // the screen, above the strip, it would be taken down to the area's top again and cover the
+    // other's title bar.
     if (window != strip_ && !window->property(kOpenedOnce).toBool()) {
       window->setProperty(kOpenedOnce, true);
       Cascade(*window);
     }
-    KeepInArea(*window, AreaOf(*window));
     // Kept by a frame guessed: kept again once, as the window manager frames it.
     if (KnownFrame(*window).isNull() && std::find(unframed_.begin(), unframed_.end(), window) == unframed_.end())
       unframed_.emplace_back(window);
