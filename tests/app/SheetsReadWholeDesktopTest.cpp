@@ -197,6 +197,8 @@ TEST_F(SheetsReadWholeDesktop, EveryCaptionAndListEntryOfEverySheetOfTheSampleRe
   const std::vector<TGuideNode*> all = Guide().Model().AllNodes();
   int nodes = 0;
   bool kept = false;
+  bool keptSource = false;
+  bool keptWindow = false;
   for (TGuideNode* node : all) {
     const QModelIndex item = Guide().TreeView1()->IndexOf(node);
     if (!item.isValid()) continue;
@@ -204,6 +206,12 @@ TEST_F(SheetsReadWholeDesktop, EveryCaptionAndListEntryOfEverySheetOfTheSampleRe
     QApplication::processEvents();
     if (treeSheet.RowCount() == 0) continue;
     ++nodes;
+    // A source of the «Акустика» branch, as its sheet first shows.
+    if (!keptSource && dynamic_cast<TSoundObj*>(node->Object) != nullptr && node->Parent != nullptr &&
+        node->Parent->Caption.starts_with("Источники шума")) {
+      testsupport::KeepGrab(Guide(), "tree-sheet-source");
+      keptSource = true;
+    }
     ReadSheet(Guide().ItemsList(), treeSheet, "the tree's sheet of «" + node->Caption + "»", reading);
     if (!kept && node->Caption == "Акустика") {
       testsupport::KeepGrab(Guide(), "tree-sheet-acoustics");
@@ -237,6 +245,10 @@ TEST_F(SheetsReadWholeDesktop, EveryCaptionAndListEntryOfEverySheetOfTheSampleRe
         ASSERT_TRUE(testsupport::WaitUntil([&] { return sheet->isVisible(); }));
         ReadSheet(*engine, *sheet, where + ", page «" + window->PageControl->tabText(tab).toStdString() + "»",
                   reading);
+        if (!keptWindow) {
+          testsupport::KeepGrab(*window, "source-window");
+          keptWindow = true;
+        }
       }
       window->close();
     } else {
