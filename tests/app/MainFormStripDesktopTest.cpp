@@ -99,12 +99,14 @@ TEST_F(MainFormStripDesktop, ASecondWindowOfAKindOpensWhereTheFirstStaysInReach)
     if (point == nullptr) point = form->ActiveWorld->SoundCommander->Microfs[opened.size()].get();
     AddToSelection(*form->ActiveWorld, point, false, true);
     form->ExecuteAction("OpenMicrof");
+    // The window just opened, whichever place the application lists it in, once it is active.
+    TMicrofObjPropsForm* added = nullptr;
     ASSERT_TRUE(testsupport::WaitUntil([&] {
-      const auto shown = ShownWindows<TMicrofObjPropsForm>();
-      return shown.size() == opened.size() + 1 && shown.back()->isActiveWindow();
+      for (TMicrofObjPropsForm* window : ShownWindows<TMicrofObjPropsForm>())
+        if (std::find(opened.begin(), opened.end(), window) == opened.end()) added = window;
+      return added != nullptr && added->isActiveWindow();
     })) << "the point's window shows";
-    for (TMicrofObjPropsForm* window : ShownWindows<TMicrofObjPropsForm>())
-      if (std::find(opened.begin(), opened.end(), window) == opened.end()) opened.push_back(window);
+    opened.push_back(added);
   }
   ASSERT_EQ(opened.size(), 2u);
   testsupport::KeepScreen("two-point-windows");
