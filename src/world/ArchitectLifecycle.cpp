@@ -62,6 +62,9 @@ void ForgetLinksBetweenBodies(TWorld& world) {
   for (const auto& area : world.WPolygonBodyes) area->ParentBody = nullptr;
 }
 
+// The world whose defaults CurrentDefaultProps holds copies of, while it stands.
+const TWorld* worldOfCurrentDefaults = nullptr;
+
 }  // namespace
 
 TWorld::TWorld() {
@@ -167,6 +170,12 @@ void TWorld::CloseViews() {
 }
 
 TWorld::~TWorld() {
+  // The current defaults cite this world's literature: a body made after the world went would
+  // copy references into it. The empty records stand until another world is made current.
+  if (worldOfCurrentDefaults == this) {
+    CurrentDefaultProps() = TCurrentDefaultProps{};
+    worldOfCurrentDefaults = nullptr;
+  }
   for (IPurgeListener* listener : std::vector<IPurgeListener*>(PurgeListeners))
     if (std::find(PurgeListeners.begin(), PurgeListeners.end(), listener) != PurgeListeners.end())
       listener->WorldClosing(*this);
@@ -223,6 +232,7 @@ void TWorld::MakeDefaultsCurrent() const {
   current.RoomWallProps.Assign(DefRoomWallProps);
   current.RoomFloorProps.Assign(DefRoomFloorProps);
   current.RoomUpFloorProps.Assign(DefRoomUpFloorProps);
+  worldOfCurrentDefaults = this;
 }
 
 // ---- Every object --------------------------------------------------------------------------------

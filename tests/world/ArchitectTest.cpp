@@ -108,6 +108,26 @@ TEST(World, DefaultPropertyRecords) {
   EXPECT_EQ(gap.SoundProps.Absorption.Name, commander.DefaultGapAbsorption.Name);
 }
 
+// A world whose defaults are current takes them with it when it goes: a body made afterwards
+// copies the empty records, not citations of the world's freed literature.
+TEST(World, TheCurrentDefaultsGoWithTheirWorld) {
+  auto world = std::make_unique<TWorld>();
+  world->DefWallProps.Width = 0.42;
+  world->MakeDefaultsCurrent();
+  EXPECT_DOUBLE_EQ(CurrentDefaultProps().WallProps.Width, 0.42);
+  {
+    TWorld other;
+    other.DefWallProps.Width = 0.7;
+  }
+  EXPECT_DOUBLE_EQ(CurrentDefaultProps().WallProps.Width, 0.42) << "another world going leaves them";
+  world.reset();
+  EXPECT_DOUBLE_EQ(CurrentDefaultProps().WallProps.Width, 0);
+  EXPECT_TRUE(CurrentDefaultProps().WallProps.SoundProps.Absorption.Name.empty());
+  TWorld next;
+  auto body = std::make_unique<TBody>(kBodyBuilding);
+  EXPECT_DOUBLE_EQ(body->GlobalWallProps.Width, 0);
+}
+
 // ---- Placing bodies ----------------------------------------------------------------------------
 
 TEST(World, AddBodyPlacesEachKindInItsInitialGroup) {
