@@ -1,6 +1,7 @@
 // The image-source search of the noise map on the noise-map benchmark's block (200 box houses on
 // a flat relief): from the pieces of a road towards one receiver after another, and from point
-// sources the preparation named, as a calculation prepared once for all its points asks it.
+// sources, as a calculation prepared once for all its points asks it through the index of the
+// reflecting surfaces.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,7 @@
 #include "core/GeometryTypes.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
-#include "world/queries/SourceReflectors.h"
+#include "world/queries/IndexedReflections.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ struct TReflectionScene {
       sources.push_back(MakeXYZ(fieldtest::kScenePitch * (k % 19) + 34, fieldtest::kScenePitch * (k % 9) + 34, 1.5));
     }
     scene.world.BuildFaceIndexes();
-    for (const TXYZ& s : sources) PrepareSourceReflectors(scene.world, s, kZeroRadius);
   }
   fieldtest::TFieldScene scene;
   TAXYZ receivers;
@@ -45,7 +45,7 @@ void SearchFrom(benchmark::State& state, const TAXYZ& sources) {
   std::size_t found = 0;
   for (auto _ : state) {
     for (const TXYZ& r : s.receivers) {
-      for (const TXYZ& p : sources) found += ReflectFromPreparedSource(s.scene.world, p, r, kZeroRadius).size();
+      for (const TXYZ& p : sources) found += ReflectThroughIndex(s.scene.world, p, r, kZeroRadius).size();
     }
   }
   state.counters["reflections"] = static_cast<double>(found) / static_cast<double>(state.iterations());
@@ -58,9 +58,9 @@ void BM_ReflectionsFromRoadPieces(benchmark::State& state) {
 }
 BENCHMARK(BM_ReflectionsFromRoadPieces)->Unit(benchmark::kMillisecond);
 
-void BM_ReflectionsFromPreparedPointSources(benchmark::State& state) {
+void BM_ReflectionsFromPointSources(benchmark::State& state) {
   SearchFrom(state, Scene().sources);
 }
-BENCHMARK(BM_ReflectionsFromPreparedPointSources)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReflectionsFromPointSources)->Unit(benchmark::kMillisecond);
 
 }  // namespace

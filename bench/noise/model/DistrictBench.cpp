@@ -128,10 +128,10 @@ void RunGroup(benchmark::State& state, bool threaded) {
   state.counters["results MB"] = results;
   state.counters["heap rise MB"] = heapRise;
   state.counters["heap rise less results MB"] = heapRise - (results - resultsBefore);
-  // Of that, the reflector lists the preparation kept per point source (within their bound).
+  // Of that, the index of the reflecting surfaces the preparation built.
   const TBodyIndex* index = district.world.BodyIndex();
-  state.counters["kept reflectors MB"] =
-      index != nullptr ? static_cast<double>(index->KeptBytes()) / (1024 * 1024) : 0;
+  state.counters["reflector index MB"] =
+      index != nullptr ? static_cast<double>(index->Reflectors().Bytes()) / (1024 * 1024) : 0;
 }
 
 void BM_DistrictPointGroupSerial(benchmark::State& state) {

@@ -20,7 +20,6 @@
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
-#include "world/queries/SourceReflectors.h"
 #include "world/queries/WorldQueries.h"
 
 namespace {
@@ -46,13 +45,6 @@ bool LeftOutByItsBody(const TSoundObj& snd) {
 
 bool Usable(const TSoundObj& snd) {
   return snd.Visible && !snd.Disabled && !snd.BadGeometry;
-}
-
-// A point source reflects from one place to every receiver: the walls and faces that can face it
-// are found once, for the run prepared with the world's indexes.
-void KeepPointSourceReflectors(const TSoundObj& snd) {
-  if (snd.ParentWorld == nullptr || snd.GeomTip != kSoundPoint) return;
-  if (const TMyVertex* vertex = snd.PointGeometry()) PrepareSourceReflectors(*snd.ParentWorld, vertex->pnt, snd.ZeroRadius);
 }
 
 // Walks the shown groups depth first (a group's sources before its subgroups, in list order),
@@ -81,10 +73,7 @@ void TSoundCommander::PrepareActiveSounds(TSoundsToPrepare which, platform::IFee
     TOktavDirectivity& diagram = snd.InitialData.OktavDirectivity;
     if (Usable(snd) && !diagram.Sorted) diagram.Sort();
     const bool wanted = which == TSoundsToPrepare::AllListed || snd.ParentRoom == nullptr;
-    if (Usable(snd) && !snd.isComplexSound && wanted) {
-      snd.PrepareForCalc();
-      KeepPointSourceReflectors(snd);
-    }
+    if (Usable(snd) && !snd.isComplexSound && wanted) snd.PrepareForCalc();
     if (feedback.StopAsked()) throw platform::WorkStopped();
   };
   WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);

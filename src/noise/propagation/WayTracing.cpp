@@ -18,7 +18,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
-#include "world/queries/SourceReflectors.h"
+#include "world/queries/IndexedReflections.h"
 #include "world/queries/WorldQueries.h"
 
 namespace {
@@ -206,7 +206,7 @@ void TWorldWayTracer::TraceReflections(TSoundWay& way) {
   const TXYZ& P = way.Path.Source;
   // A run prepared once for all its points found the reflectors of its point sources then.
   const TReflectionResultArray reflections =
-      context_.SharedPreparationDone() ? ReflectFromPreparedSource(world_, P, mic_.Coord, snd_.ZeroRadius)
+      context_.SharedPreparationDone() ? ReflectThroughIndex(world_, P, mic_.Coord, snd_.ZeroRadius)
                                        : TWorldQueries(world_).Reflect(P, mic_.Coord, snd_.ZeroRadius);
   way.Images.reserve(reflections.size());
   for (const TReflectionResult& reflection : reflections)

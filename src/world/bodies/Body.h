@@ -427,11 +427,12 @@ class TBody : public TWorldBasis {
   // Every mirror reflection from FromPnt to ToPnt on the body within ZeroRadius, one per
   // reflecting wall or face.
   TReflectionResultArray CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius) const;
-  // The walls and faces among which that search finds every reflection from FromPnt, whatever
-  // ToPnt: the facade walls (when the body has any) or the reflecting faces that can face FromPnt
-  // (TFace::CanReflectFrom), in the search's order. Both empty for a hidden body or forest strip.
-  void ReflectorsFacing(const TXYZ& FromPnt, double ZeroRadius, std::vector<TWall*>& walls,
-                        std::vector<TFace*>& faces) const;
+  // The walls and faces among which that search finds every reflection, whatever its points:
+  // the facade walls whose first face is not hidden (when the body has walls) or the faces it
+  // tests less those that never count (hidden faces, a road's top, the relief's nearly level
+  // faces), in the search's order. Both empty for a forest strip; whether the body is shown is
+  // left to the search.
+  void ReflectingSurfaces(std::vector<TWall*>& walls, std::vector<TFace*>& faces) const;
   // The first mirror reflection on the body, without distance limit.
   bool CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TWall*& RefWall,
                   TFace*& RefFace) const;

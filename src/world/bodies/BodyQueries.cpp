@@ -270,31 +270,19 @@ TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt,
   });
 }
 
-TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
-                                         double ZeroRadius, std::span<TWall* const> walls,
-                                         std::span<const TFaceMirror> faces,
-                                         std::span<const std::uint32_t> near) {
-  return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces, near](auto visit) {
-    for (const std::uint32_t k : near) visit(faces[k]);
-  });
-}
-
-void TBody::ReflectorsFacing(const TXYZ& FromPnt, double ZeroRadius, std::vector<TWall*>& walls,
-                             std::vector<TFace*>& faces) const {
+void TBody::ReflectingSurfaces(std::vector<TWall*>& walls, std::vector<TFace*>& faces) const {
   walls.clear();
   faces.clear();
-  if (!Visible || BodyTip == kBodyForest) return;
+  if (BodyTip == kBodyForest) return;
   if (!Walls.empty()) {
     // A wall reflects only where its first face does (TWall::CanReflect).
     for (const auto& wall : Walls) {
-      if (!wall->WallFaces.empty() && wall->WallFaces.front()->CanReflectFrom(FromPnt, ZeroRadius)) {
-        walls.push_back(wall.get());
-      }
+      if (!wall->WallFaces.empty() && wall->WallFaces.front()->tip != kFaceHidden) walls.push_back(wall.get());
     }
     return;
   }
   ForEachReflectingFace(*this, [&](TFace* f) {
-    if (SkippedForReflection(*this, *f) || !f->CanReflectFrom(FromPnt, ZeroRadius)) return false;
+    if (SkippedForReflection(*this, *f) || f->tip == kFaceHidden) return false;
     if (BodyTip == kBodyRelief && f->Normal.z > kLevelReliefNormalZ) return false;
     faces.push_back(f);
     return false;

@@ -101,15 +101,13 @@ struct TKeptValues {
 // Where the path from FromPnt's image in the face's plane to ToPnt crosses the plane: false when
 // the face is hidden, either point is not strictly in front of it, FromPnt is beyond ZeroRadius
 // from the plane or the path does not cross it. The sides are asked first, as they need no root.
-// offFace(fromValue, toValue) may turn the face away once both points are known to stand in front
-// of it.
-template <typename Values, typename OffFace>
+template <typename Values>
 bool ImagePathCrossing(const TFace& face, const Values& values, const TXYZ& FromPnt, const TXYZ& ToPnt,
-                       double ZeroRadius, OffFace offFace, TXYZ& crossing) {
+                       double ZeroRadius, TXYZ& crossing) {
   if (face.tip == kFaceHidden) return false;
   const double fromValue = face.PlaneValue(FromPnt);
   const double toValue = face.PlaneValue(ToPnt);
-  if (!(fromValue > 0 && toValue > 0) || offFace(fromValue, toValue)) return false;
+  if (!(fromValue > 0 && toValue > 0)) return false;
   const double dist = DistanceFromPlane(values.NormalLength(), fromValue);
   if (BeyondZeroRadius(dist, ZeroRadius)) return false;
   // FromPnt moved by -2 dist along the unit normal, as PointAlongDirection moves it.
@@ -130,17 +128,10 @@ bool Finite(const TXYZ& p) {
 
 }  // namespace
 
-bool TFace::CanReflectFrom(const TXYZ& FromPnt, double ZeroRadius) const {
-  if (tip == kFaceHidden) return false;
-  const double value = PlaneValue(FromPnt);
-  return !BeyondZeroRadius(DistanceFromPlane(NormalLengthOf(*this), value), ZeroRadius) && value > 0;
-}
-
 bool TFace::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, bool& RefOnFace,
                        double ZeroRadius) const {
   TXYZ crossing;
-  if (!ImagePathCrossing(*this, TFaceValues{*this}, FromPnt, ToPnt, ZeroRadius, [](double, double) { return false; }, crossing))
-    return false;
+  if (!ImagePathCrossing(*this, TFaceValues{*this}, FromPnt, ToPnt, ZeroRadius, crossing)) return false;
   if (!WithinZeroRadius(crossing, FromPnt, ToPnt, ZeroRadius) || !Finite(crossing)) return false;
   RefPnt = crossing;
   RefOnFace = PointOnFace(crossing);
@@ -152,34 +143,15 @@ TFaceMirror MirrorOf(TFace* face) {
   return {face, values.NormalLength(), values.UnitNormal()};
 }
 
-namespace {
-
-// ReflectsOnFace; `offFace` may turn the face away once both points are known to stand in front.
-template <typename OffFace>
-bool ReflectsOnKeptFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
-                        TXYZ& RefPnt, OffFace offFace) {
+bool ReflectsOnFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
+                    TXYZ& RefPnt) {
   const TFace& face = *mirror.Face;
   TXYZ crossing;
-  if (!ImagePathCrossing(face, TKeptValues{mirror}, FromPnt, ToPnt, ZeroRadius, offFace, crossing)) return false;
+  if (!ImagePathCrossing(face, TKeptValues{mirror}, FromPnt, ToPnt, ZeroRadius, crossing)) return false;
   // Where the point lies is asked before the path's length: most crossings miss the face, and
   // the area bound tells so without a root.
   if (!Finite(crossing) || !face.PointOnFace(crossing) || !WithinZeroRadius(crossing, FromPnt, ToPnt, ZeroRadius))
     return false;
   RefPnt = crossing;
   return true;
-}
-
-}  // namespace
-
-bool ReflectsOnFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
-                    TXYZ& RefPnt) {
-  return ReflectsOnKeptFace(mirror, FromPnt, ToPnt, ZeroRadius, RefPnt, [](double, double) { return false; });
-}
-
-bool ReflectsOnFace(const TFaceMirror& mirror, const TMirrorTowards& towards, TBoundEnd end, const TXYZ& FromPnt,
-                    const TXYZ& ToPnt, double ZeroRadius, TXYZ& RefPnt) {
-  return ReflectsOnKeptFace(mirror, FromPnt, ToPnt, ZeroRadius, RefPnt, [&](double fromValue, double toValue) {
-    return end == TBoundEnd::To ? MirrorPointOffFace(towards, FromPnt, fromValue)
-                                : MirrorPointOffFace(towards, ToPnt, toValue);
-  });
 }

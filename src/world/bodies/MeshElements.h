@@ -233,10 +233,6 @@ class TFace : public TWorldBasis {
   // source's distance from the plane and the length of the reflected path.
   bool CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, bool& RefOnFace,
                   double ZeroRadius) const;
-  // The part of CanReflect that does not depend on ToPnt: false when the face can reflect nothing
-  // from FromPnt to any point (hidden, FromPnt not strictly in front of it, or farther from its
-  // plane than a ZeroRadius above 0).
-  bool CanReflectFrom(const TXYZ& FromPnt, double ZeroRadius) const;
 };
 
 // Completes a new face over v1, v2, v3: its nodes and plane, the edges of slots 1..3 (v1-v2,

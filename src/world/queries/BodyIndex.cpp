@@ -1,8 +1,6 @@
 #include "world/queries/BodyIndex.h"
 
 #include <algorithm>
-#include <atomic>
-#include <bit>
 #include <cmath>
 
 #include "core/SegmentReach.h"
@@ -84,15 +82,10 @@ std::vector<TSegmentReachItem> ItemsOf(const std::vector<std::unique_ptr<TBody>>
   return items;
 }
 
-std::uint64_t NextIndexSerial() {
-  static std::atomic<std::uint64_t> last{0};
-  return ++last;
-}
-
 }  // namespace
 
 TBodyIndex::TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies)
-    : serial_(NextIndexSerial()), grid_(ItemsOf(bodies)) {
+    : grid_(ItemsOf(bodies)), reflectors_(bodies) {
   bodies_.reserve(bodies.size());
   for (const auto& body : bodies) bodies_.push_back(body.get());
 }
@@ -113,71 +106,3 @@ bool TBodyIndex::NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, 
   return true;
 }
 
-TBodyIndex::TSourceKey TBodyIndex::KeyOf(const TXYZ& Src, double ZeroRadius, bool reliefReflects) {
-  return {std::bit_cast<std::uint64_t>(Src.x), std::bit_cast<std::uint64_t>(Src.y),
-          std::bit_cast<std::uint64_t>(Src.z), std::bit_cast<std::uint64_t>(ZeroRadius),
-          reliefReflects ? 1u : 0u};
-}
-
-const TReflectorList* TBodyIndex::Reflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects) const {
-  const auto found = reflectors_.find(KeyOf(Src, ZeroRadius, reliefReflects));
-  return found == reflectors_.end() ? nullptr : &found->second;
-}
-
-void TBodyIndex::KeepReflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects,
-                                TReflectorList reflectors) {
-  reflectors.Fit();
-  // The faces' bounds only speed the search up: past half the bound a list is kept without them,
-  // so that a world of many sources still keeps a list for each.
-  if (keptBytes_ + reflectors.Bytes() > kMaxKeptBytes / 2) reflectors.DropBounds();
-  const std::size_t bytes = reflectors.Bytes();
-  if (keptBytes_ + bytes > kMaxKeptBytes) return;
-  const auto [place, added] =
-      reflectors_.try_emplace(KeyOf(Src, ZeroRadius, reliefReflects), std::move(reflectors));
-  // The same source named twice finds the same reflectors: the first list stands.
-  if (added) keptBytes_ += bytes;
-}
-
-void TReflectorList::Add(TBody* body, const std::vector<TWall*>& walls, const std::vector<TFace*>& faces) {
-  walls_.insert(walls_.end(), walls.begin(), walls.end());
-  for (TFace* face : faces) faces_.push_back(MirrorOf(face));
-  bodies_.push_back(
-      {body, static_cast<std::uint32_t>(walls_.size()), static_cast<std::uint32_t>(faces_.size())});
-}
-
-TBodyReflectors TReflectorList::operator[](std::size_t k) const {
-  const std::size_t wallsBegin = k == 0 ? 0 : bodies_[k - 1].wallsEnd;
-  const std::size_t facesBegin = k == 0 ? 0 : bodies_[k - 1].facesEnd;
-  const TBodyEntry& entry = bodies_[k];
-  return {entry.body, std::span<TWall* const>(walls_).subspan(wallsBegin, entry.wallsEnd - wallsBegin),
-          std::span<const TFaceMirror>(faces_).subspan(facesBegin, entry.facesEnd - facesBegin),
-          towards_.empty() ? std::span<const TMirrorTowards>()
-                           : std::span<const TMirrorTowards>(towards_).subspan(facesBegin, entry.facesEnd - facesBegin)};
-}
-
-void TReflectorList::KeepBoundsTowards(const TXYZ& point) {
-  towards_.clear();
-  towards_.reserve(faces_.size());
-  for (const TFaceMirror& mirror : faces_) towards_.push_back(MirrorTowards(mirror, point));
-}
-
-void TReflectorList::DropBounds() {
-  towards_.clear();
-  towards_.shrink_to_fit();
-}
-
-std::size_t TReflectorList::Bytes() const {
-  // The map's node and each non-empty list's own block of memory, about 32 bytes each.
-  constexpr std::size_t kBlock = 32;
-  const auto block = [](bool used) { return used ? kBlock : 0; };
-  return sizeof(TReflectorList) + kBlock + bodies_.size() * sizeof(TBodyEntry) +
-         walls_.size() * sizeof(TWall*) + faces_.size() * sizeof(TFaceMirror) + towards_.size() * sizeof(TMirrorTowards) +
-         block(!bodies_.empty()) + block(!walls_.empty()) + block(!faces_.empty()) + block(!towards_.empty());
-}
-
-void TReflectorList::Fit() {
-  bodies_.shrink_to_fit();
-  walls_.shrink_to_fit();
-  faces_.shrink_to_fit();
-  towards_.shrink_to_fit();
-}

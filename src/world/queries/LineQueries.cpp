@@ -33,6 +33,9 @@ constexpr double kFilterPointTolerance = 0.001;
 // A distance computed from the rounded coordinates of a point is within this share of the exact
 // one (a few units of the last place, far inside it).
 constexpr double kDistanceRounding = 1e-9;
+// A segment cut past the nearest crossing held reaches this much farther (m), far beyond the
+// rounding of a crossing's place along it.
+constexpr double kPastBest = 1e-3;
 
 // The filters of every obstacle query: visible, not a forest strip, and the segment reaches the
 // body's box.
@@ -120,8 +123,11 @@ struct TNearestSearch {
   }
 
   // Asks the faces of the body at list position `order`.
-  void Ask(TBody* body, std::size_t order) {
-    ForEachObstacleFace(*body, pBeg, pEnd, [&](TFace* face) {
+  void Ask(TBody* body, std::size_t order) { Ask(body, order, pEnd); }
+  // The same asking only the faces the segment may cross before `reach`, a point of it: a face
+  // crossed farther on is not asked.
+  void Ask(TBody* body, std::size_t order, const TXYZ& reach) {
+    ForEachObstacleFace(*body, pBeg, reach, [&](TFace* face) {
       // Most faces asked are told apart by their plane values at the two ends, computed here as
       // the face's own tests compute them: a segment starting behind the plane enters no face from
       // the front (HasFrontIntersect's first test), and one with both ends on one side, or on the
@@ -168,10 +174,23 @@ double LeastCrossingDistance(const TSegmentReachTest& segment, const TSegmentRea
   return std::sqrt(dx * dx + dy * dy + dz * dz) * (1 - kDistanceRounding);
 }
 
+// The point of the segment a little past the distance `best` from its start (its end when that is
+// past it): every crossing at that distance or nearer lies before it, rounding included.
+TXYZ PastDistance(const TXYZ& pBeg, const TXYZ& pEnd, double best) {
+  const double length = Distance3D(pBeg, pEnd);
+  const double reach = best * (1 + kDistanceRounding) + kPastBest;
+  if (!(reach < length)) return pEnd;
+  const double t = reach / length;
+  return MakeXYZ(pBeg.x + t * (pEnd.x - pBeg.x), pBeg.y + t * (pEnd.y - pBeg.y), pBeg.z + t * (pEnd.z - pBeg.z));
+}
+
 // The nearest crossing over an indexed world's candidates, in batches away from the segment's
 // start: within a batch asked from the nearest reach out, and once a crossing is held, the bodies
-// (and then the batches) whose crossings must all lie farther are not asked. False when the list
-// is not the one indexed: the caller then scans it.
+// (and then the batches) whose crossings must all lie farther are not asked. The relief, whose
+// box holds every segment and whose faces along the whole segment would be asked first, is asked
+// last, only along the part of the segment before the nearest crossing held then: a face crossed
+// farther on cannot be the nearest. False when the list is not the one indexed: the caller then
+// scans it.
 bool NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& segment, TNearestSearch& search) {
   const TBodyIndex& index = *world.BodyIndex();
   if (!index.Indexes(world.WBodyes)) return false;
@@ -187,6 +206,8 @@ bool NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& 
   std::vector<TCandidate> onHeap;
   TSegmentReachGrid::TWalk walk = index.WalkAlong(segment, search.pBeg, search.pEnd);
   double batchLeast = 0;
+  TBody* relief = nullptr;
+  std::size_t reliefPosition = 0;
   while (walk.Next(batch, batchLeast)) {
     if (batchLeast > search.best) break;
     TCandidate* candidates = onStack.data();
@@ -202,6 +223,11 @@ bool NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& 
       // graze, and it needs only the body's address.
       if (body == nullptr || search.filter.SkipsBody(body) || !IsObstacleTested(*body, search.pBeg, search.pEnd))
         continue;
+      if (body == world.Relief && body->HasFaceIndex()) {
+        relief = body;
+        reliefPosition = static_cast<std::size_t>(position);
+        continue;
+      }
       candidates[count++] = {LeastCrossingDistance(segment, index.ReachOf(position), search.pBeg), position};
     }
     std::sort(candidates, candidates + count, [](const TCandidate& a, const TCandidate& b) {
@@ -213,6 +239,7 @@ bool NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& 
       search.Ask(world.WBodyes[position].get(), position);
     }
   }
+  if (relief != nullptr) search.Ask(relief, reliefPosition, PastDistance(search.pBeg, search.pEnd, search.best));
   return true;
 }
 

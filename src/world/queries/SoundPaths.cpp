@@ -5,11 +5,11 @@
 // Read only: the parallel point calculation asks these from its tasks.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "core/Angles.h"
-#include "core/PointBits.h"
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
@@ -17,7 +17,8 @@
 #include "world/bodies/FaceMirror.h"
 #include "world/bodies/MeshElements.h"
 #include "world/queries/BodyIndex.h"
-#include "world/queries/SourceReflectors.h"
+#include "world/queries/IndexedReflections.h"
+#include "world/queries/ReflectorIndex.h"
 #include "world/queries/WorldQueries.h"
 
 namespace {
@@ -112,15 +113,6 @@ void AppendUnhidden(const TWorld& world, TReflectionResultArray reflections, TRe
   }
 }
 
-// A body other than the relief is searched only when the reflected path past its bounding
-// sphere, (source to centre - radius) + (receiver to centre - radius), is within ZeroRadius
-// (TBody::CanReflect). The receiver's part is at least -radius, and rounding keeps that order,
-// so a source farther than ZeroRadius + 2 radii from the centre reflects on it for no receiver.
-bool BeyondReachFrom(const TBody& body, const TXYZ& Src, double ZeroRadius) {
-  if (body.BodyTip == kBodyRelief) return false;
-  return (Distance3D(body.BoundCentr, Src) - body.MaxBoundRadius) - body.MaxBoundRadius > ZeroRadius;
-}
-
 }  // namespace
 
 TReflectionResultArray TWorldQueries::Reflect(const TXYZ& Src, const TXYZ& Target, double ZeroRadius) const {
@@ -134,104 +126,37 @@ TReflectionResultArray TWorldQueries::Reflect(const TXYZ& Src, const TXYZ& Targe
   return result;
 }
 
-namespace {
-
-// The walls and faces of every body that can face `from` within ZeroRadius (ReflectorsFacing), in
-// the bodies' order, leaving out the bodies that cannot reflect and those `skip` names.
-template <typename Skip>
-TReflectorList ReflectorsFacingPoint(const TWorld& world, const TXYZ& from, double ZeroRadius,
-                                     bool reliefReflects, Skip skip) {
-  TReflectorList reflectors;
+TReflectionResultArray ReflectThroughIndex(const TWorld& world, const TXYZ& Src, const TXYZ& Target,
+                                           double ZeroRadius) {
+  const TBodyIndex* index = world.BodyIndex();
+  if (index == nullptr || !index->Indexes(world.WBodyes)) return TWorldQueries(world).Reflect(Src, Target, ZeroRadius);
+  const bool reliefReflects = ReliefReflects(world);
+  const std::vector<TReflectorIndex::TReflector>& surfaces = index->Reflectors().Reflectors();
+  thread_local std::vector<std::uint32_t> candidates;
+  index->Reflectors().Candidates(Src, Target, ZeroRadius, reliefReflects, candidates);
+  for (const std::uint32_t k : candidates) {
+    if (!index->Indexes(world.WBodyes, static_cast<int>(surfaces[k].Body)))
+      return TWorldQueries(world).Reflect(Src, Target, ZeroRadius);
+  }
+  // Each body's candidates, in its search's order, searched as the world searches the body.
   thread_local std::vector<TWall*> walls;
-  thread_local std::vector<TFace*> faces;
-  for (const auto& body : world.WBodyes) {
-    if (!ReflectsWithinRadius(*body, reliefReflects) || skip(*body)) continue;
+  thread_local std::vector<TFaceMirror> faces;
+  TReflectionResultArray result;
+  for (std::size_t i = 0; i < candidates.size();) {
+    const std::uint32_t position = surfaces[candidates[i]].Body;
     walls.clear();
     faces.clear();
-    body->ReflectorsFacing(from, ZeroRadius, walls, faces);
-    if (!walls.empty() || !faces.empty()) reflectors.Add(body.get(), walls, faces);
-  }
-  return reflectors;
-}
-
-}  // namespace
-
-void PrepareSourceReflectors(TWorld& world, const TXYZ& Src, double ZeroRadius) {
-  TBodyIndex* index = world.BodyIndex();
-  if (index == nullptr) return;
-  const bool reliefReflects = ReliefReflects(world);
-  TReflectorList reflectors =
-      ReflectorsFacingPoint(world, Src, ZeroRadius, reliefReflects,
-                            [&](const TBody& body) { return BeyondReachFrom(body, Src, ZeroRadius); });
-  reflectors.KeepBoundsTowards(Src);
-  index->KeepReflectors(Src, ZeroRadius, reliefReflects, std::move(reflectors));
-}
-
-namespace {
-
-// The reflectors that can face the receiver Target: a reflection towards it lies on a wall or face
-// with Target strictly in front (TFace::CanReflect), so these are what ReflectorsFacing keeps with
-// Target in the source's place and no radius, in the search's order. The pieces of a line or area
-// source reflect towards one receiver after another, so each thread keeps the list of the last
-// receiver it asked about, under the index it was found with (a new preparation builds a new
-// index, with a new serial).
-// Each face with its bound towards the receiver (MirrorTowards).
-const TReflectorList& ReflectorsFacingReceiver(const TWorld& world, const TBodyIndex& index,
-                                               const TXYZ& Target, bool reliefReflects) {
-  struct TKept {
-    std::uint64_t serial = 0;
-    TXYZ receiver{};
-    bool reliefReflects = false;
-    TReflectorList reflectors;
-  };
-  thread_local TKept kept;
-  if (kept.serial == index.Serial() && kept.reliefReflects == reliefReflects &&
-      SameBits(kept.receiver, Target)) {
-    return kept.reflectors;
-  }
-  kept.serial = 0;
-  kept.reflectors =
-      ReflectorsFacingPoint(world, Target, 0, reliefReflects, [](const TBody&) { return false; });
-  kept.reflectors.KeepBoundsTowards(Target);
-  kept.serial = index.Serial();
-  kept.receiver = Target;
-  kept.reliefReflects = reliefReflects;
-  return kept.reflectors;
-}
-
-}  // namespace
-
-TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ& Src, const TXYZ& Target,
-                                                 double ZeroRadius) {
-  const TBodyIndex* index = world.BodyIndex();
-  if (index == nullptr) return TWorldQueries(world).Reflect(Src, Target, ZeroRadius);
-  const bool reliefReflects = ReliefReflects(world);
-  const TReflectorList* reflectors = index->Reflectors(Src, ZeroRadius, reliefReflects);
-  // The faces' bounds were kept towards the source, or else towards the receiver.
-  const TBoundEnd end = reflectors != nullptr ? TBoundEnd::From : TBoundEnd::To;
-  // A source the preparation did not name (a piece of a line or area source) tests the
-  // reflectors that face its receiver.
-  if (reflectors == nullptr) reflectors = &ReflectorsFacingReceiver(world, *index, Target, reliefReflects);
-  // The end the bounds were not kept for is the one that moves from search to search.
-  const TXYZ& moving = end == TBoundEnd::From ? Target : Src;
-  thread_local std::vector<std::uint32_t> near;
-  TReflectionResultArray result;
-  for (const TBodyReflectors kept : *reflectors) {
-    if (kept.Towards.empty()) {
-      const TBody& body = *kept.Body;
-      if (ReflectsWithinRadius(body, reliefReflects))
-        AppendUnhidden(world, ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces), result);
-      continue;
+    for (; i < candidates.size() && surfaces[candidates[i]].Body == position; ++i) {
+      const TReflectorIndex::TReflector& surface = surfaces[candidates[i]];
+      if (surface.Wall != nullptr) {
+        walls.push_back(surface.Wall);
+      } else {
+        faces.push_back(surface.Face);
+      }
     }
-    // A body whose every face turns the path away reflects nothing: it is passed over without
-    // being looked at.
-    FacesNotTurnedAway(kept.Towards, moving, near);
-    if (near.empty() && kept.Walls.empty()) continue;
-    const TBody& body = *kept.Body;
-    if (!ReflectsWithinRadius(body, reliefReflects)) continue;
-    AppendUnhidden(world,
-                   ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces, near),
-                   result);
+    const TBody& body = *world.WBodyes[position];
+    if (ReflectsWithinRadius(body, reliefReflects))
+      AppendUnhidden(world, ReflectionsOnKept(body, Src, Target, ZeroRadius, walls, faces), result);
   }
   return result;
 }
