@@ -55,8 +55,10 @@ inline int CellsForSquareKm(int km2) {
 
 class TTown {
  public:
-  // A town of cells x cells, with the given number of calculation points round its middle.
-  TTown(int cells, int points) : cells_(cells), middle_((cells - 1) / 2) {
+  // A town of cells x cells, with the given number of calculation points round its middle; with a
+  // split above 1, each plot along a street holds that many narrower houses side by side (the town
+  // as dense in houses that many times, its streets, sources and relief the same).
+  TTown(int cells, int points, int split = 1) : cells_(cells), middle_((cells - 1) / 2), split_(split) {
     const double side = kCell * cells_;
     const int squares = static_cast<int>(side / kReliefSquare);
     tracetest::AddFramedRelief(world, 0, 0, side, side, squares, squares,
@@ -148,9 +150,11 @@ class TTown {
   }
 
   // Four quadrants round the crossroad, each with five houses on the plots along its two streets
-  // (a 3 x 3 grid of plots from the streets outwards, the inner four its yard).
+  // (a 3 x 3 grid of plots from the streets outwards, the inner four its yard), or five rows of
+  // `split_` narrower houses.
   void AddCell(int i, int j) {
     std::mt19937 rng = CellRandom(i, j, 1);
+    std::mt19937 rows = CellRandom(i, j, 5);
     std::uniform_real_distribution<double> along(12, 24), across(8, 16), setback(1, 5), height(6, 30),
         turn(-6, 6), yard(kStreetHalf + kPlot + 5, kCell / 2 - 5);
     const double cx = Crossroad(i);
@@ -164,24 +168,30 @@ class TTown {
         const int b = plot < 3 ? 0 : plot - 2;
         const bool alongX = b == 0 && a > 0 ? true : b == 0 ? (rng() % 2 == 0) : false;
         const double w = along(rng), d = across(rng), back = setback(rng), h = height(rng);
-        const double angle = turn(rng) * std::numbers::pi / 180;
-        // The plot's corner nearest the crossroad, in the quadrant's own axes.
-        const double u0 = kStreetHalf + kPlot * a;
-        const double v0 = kStreetHalf + kPlot * b;
-        const double du = alongX ? w : d;
-        const double dv = alongX ? d : w;
-        // The house's middle: in the middle of its plot along its street, set back from it.
-        const double uc = alongX ? u0 + kPlot / 2 : u0 + back + du / 2;
-        const double vc = alongX ? v0 + back + dv / 2 : v0 + kPlot / 2;
-        const double px = cx + sx * uc, py = cy + sy * vc;
-        TAXYZ outline;
-        const double c = std::cos(angle), s = std::sin(angle);
-        for (const auto& [ou, ov] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}}) {
-          const double lx = ou * du / 2, ly = ov * dv / 2;
-          outline.push_back(MakeXYZ(px + c * lx - s * ly, py + s * lx + c * ly, 0));
+        // Narrower houses in a row turn less, so that they stand apart.
+        const double angle = turn(rng) * std::numbers::pi / 180 / split_;
+        for (int part = 0; part < split_; ++part) {
+          // The plot's corner nearest the crossroad, in the quadrant's own axes, and its width
+          // along the street.
+          const double width = kPlot / split_;
+          const double u0 = kStreetHalf + kPlot * a + (alongX ? width * part : 0);
+          const double v0 = kStreetHalf + kPlot * b + (alongX ? 0 : width * part);
+          const double du = alongX ? w / split_ : d;
+          const double dv = alongX ? d : w / split_;
+          const double high = part == 0 ? h : height(rows);
+          // The house's middle: in the middle of its plot along its street, set back from it.
+          const double uc = alongX ? u0 + width / 2 : u0 + back + du / 2;
+          const double vc = alongX ? v0 + back + dv / 2 : v0 + width / 2;
+          const double px = cx + sx * uc, py = cy + sy * vc;
+          TAXYZ outline;
+          const double c = std::cos(angle), s = std::sin(angle);
+          for (const auto& [ou, ov] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}}) {
+            const double lx = ou * du / 2, ly = ov * dv / 2;
+            outline.push_back(MakeXYZ(px + c * lx - s * ly, py + s * lx + c * ly, 0));
+          }
+          if (world.AddSimpleHouse(0, high, kVerticalWalls, outline, "Дом " + std::to_string(houses + 1)) != nullptr)
+            ++houses;
         }
-        if (world.AddSimpleHouse(0, h, kVerticalWalls, outline, "Дом " + std::to_string(houses + 1)) != nullptr)
-          ++houses;
       }
     }
     // Two point sources in two of the four yards, 2 m above the ground.
@@ -256,6 +266,7 @@ class TTown {
 
   int cells_;
   int middle_;
+  int split_;
 };
 
 }  // namespace towntest

@@ -13,6 +13,9 @@
 // each size in a process of its own, pinned to one core, for its peak memory:
 //   taskset -c 3 hgbench --benchmark_filter='BM_TownPoints/km2:16/'
 //
+// BM_TownDensity calculates the points of the 4 km² town with two and four times as many houses
+// (narrower, side by side along the streets) as one after another.
+//
 // BM_TownThreads calculates the same points on eight tasks; BM_TownProcesses in eight processes at
 // once, each calculating them all on one thread (forked from the process that built the town, so
 // that they share its memory). Their processor time a point set side by side is what eight
@@ -119,8 +122,39 @@ BENCHMARK(BM_TownPoints)
     ->Args({1, kPoints})
     ->Args({4, kPoints})
     ->Args({16, kPoints})
-    // Two points of the middle town, for instruction counts under valgrind.
+    // Four points of each town, for instruction counts under valgrind.
+    ->Args({1, 4})
+    ->Args({4, 4})
+    ->Args({16, 4})
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The arguments: the town's area in km² and how many houses share each plot along a street, the
+// town that many times as dense in houses (500, 1 000 and 2 000 a km²) with the same streets,
+// sources and relief. The processor time a point against the number of houses at a fixed area.
+void BM_TownDensity(benchmark::State& state) {
+  const auto start = std::chrono::steady_clock::now();
+  towntest::TTown town(towntest::CellsForSquareKm(static_cast<int>(state.range(0))), kPoints,
+                       static_cast<int>(state.range(1)));
+  const double buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  platform::HeadlessFeedback nobody;
+  int failed = 0;
+  const double cpuStart = CpuSeconds();
+  for (auto _ : state) failed = RecalculatePointGroup(town.Group(), nobody);
+  const double spent = CpuSeconds() - cpuStart;
+  Describe(state, town, buildSeconds);
+  state.counters["failed"] = failed;
+  state.counters["core-s/point"] =
+      spent / (static_cast<double>(town.points.size()) * static_cast<double>(state.iterations()));
+  state.SetLabel(HashText(town.LevelsHash()));
+}
+BENCHMARK(BM_TownDensity)
+    ->ArgNames({"km2", "split"})
+    ->Args({4, 1})
     ->Args({4, 2})
+    ->Args({4, 4})
     ->Unit(benchmark::kSecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()

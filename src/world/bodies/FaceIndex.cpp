@@ -122,13 +122,29 @@ TFaceIndex::TFaceIndex(const std::vector<const TFace*>& faces)
   cellStart_ = counts;
   cellFaces_.resize(static_cast<std::size_t>(counts.back()));
   std::vector<int> next(counts.begin(), counts.end() - 1);
+  cellHeights_.assign(cellCount, {});
   for (std::size_t i = 0; i < faces_.size(); ++i) {
     if (!filed[i]) continue;
     const TCellRange cs = Columns(boxes[i].xMin, boxes[i].xMax);
     const TCellRange rs = Rows(boxes[i].yMin, boxes[i].yMax);
-    for (int r = rs.first; r <= rs.last; ++r)
-      for (int c = cs.first; c <= cs.last; ++c)
-        cellFaces_[static_cast<std::size_t>(next[Cell(c, r)]++)] = static_cast<int>(i);
+    double low = INFINITY, high = -INFINITY;
+    for (const TFaceNode& node : faces_[i]->Nodes) {
+      low = std::min(low, node.v->pnt.z);
+      high = std::max(high, node.v->pnt.z);
+    }
+    // A height that is not a number spans everything.
+    if (!std::isfinite(low) || !std::isfinite(high)) {
+      low = -INFINITY;
+      high = INFINITY;
+    }
+    for (int r = rs.first; r <= rs.last; ++r) {
+      for (int c = cs.first; c <= cs.last; ++c) {
+        const std::size_t cell = Cell(c, r);
+        cellFaces_[static_cast<std::size_t>(next[cell]++)] = static_cast<int>(i);
+        cellHeights_[cell].low = std::min(cellHeights_[cell].low, low);
+        cellHeights_[cell].high = std::max(cellHeights_[cell].high, high);
+      }
+    }
   }
 }
 
@@ -161,6 +177,17 @@ void TFaceIndex::Candidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& ou
     const double t = std::clamp((x - p1.x) / dx, 0.0, 1.0);
     return p1.y + t * (p2.y - p1.y);
   };
+  // The part of the segment over a cell, widened by the margin, as the parameters along it.
+  const double dy = p2.y - p1.y;
+  const double dz = p2.z - p1.z;
+  const auto along = [](double lo, double hi, double start, double d, double& tLo, double& tHi) {
+    if (d == 0) return;
+    const double t1 = (lo - kFaceBoxMargin - start) / d;
+    const double t2 = (hi + kFaceBoxMargin - start) / d;
+    tLo = std::max(tLo, std::min(t1, t2));
+    tHi = std::min(tHi, std::max(t1, t2));
+  };
+  const double heightRounding = 1e-9 * (std::fabs(p1.z) + std::fabs(p2.z));
   TPositionMarks& taken = takenMarks;
   taken.Start(faces_.size());
   const TCellRange columns = Columns(sxMin - margin, sxMax + margin);
@@ -173,9 +200,23 @@ void TFaceIndex::Candidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& ou
       yLo = std::min(p1.y, p2.y);
       yHi = std::max(p1.y, p2.y);
     }
+    double tColumnLo = 0, tColumnHi = 1;
+    along(x0_ + c * cellSize_, x0_ + (c + 1) * cellSize_, p1.x, dx, tColumnLo, tColumnHi);
     const TCellRange rows = Rows(yLo - margin, yHi + margin);
     for (int r = rows.first; r <= rows.last; ++r) {
       const std::size_t cell = Cell(c, r);
+      // The heights the segment passes at over the cell: a crossing in the cell lies among its
+      // faces' heights.
+      double tLo = tColumnLo, tHi = tColumnHi;
+      along(y0_ + r * cellSize_, y0_ + (r + 1) * cellSize_, p1.y, dy, tLo, tHi);
+      // The segment passes beside the widened cell.
+      if (tLo > tHi) continue;
+      const double zA = p1.z + tLo * dz;
+      const double zB = p1.z + tHi * dz;
+      const THeights& heights = cellHeights_[cell];
+      const double slack =
+          kFaceHeightMargin + heightRounding + 1e-9 * (std::fabs(heights.low) + std::fabs(heights.high));
+      if (std::min(zA, zB) > heights.high + slack || std::max(zA, zB) < heights.low - slack) continue;
       for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
         const int face = cellFaces_[static_cast<std::size_t>(k)];
         if (taken.Take(face)) out.push_back(face);

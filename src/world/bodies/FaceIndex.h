@@ -9,7 +9,10 @@
 // position lies on the segment's plan projection and in the face's plan box. Every face is filed in
 // every cell its plan box (widened by kFaceBoxMargin) touches, and the walk takes every cell the
 // projection (widened the same way) touches. A face whose box spans very many cells is kept aside
-// and is a candidate of every segment.
+// and is a candidate of every segment. Each cell also keeps the heights its faces span: a crossing
+// in the cell lies at a height of its face, so a cell over whose faces (or under whose faces) the
+// segment passes all the way through the cell, by more than kFaceHeightMargin, gives none of its
+// faces; the face of a crossing is filed in the cell the crossing lies in, where it is taken.
 //
 // For a plane the index gives the faces whose box in space the plane may pass through: a section
 // walks from those in list order, as it would from the whole list, and walks over the flat layout
@@ -18,6 +21,7 @@
 // The index is a snapshot of the faces' positions: the body drops it whenever its mesh changes and
 // builds it again in the preparation of a calculation (TBody::BuildFaceIndex).
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -33,6 +37,9 @@ class TFaceIndex {
   // Plan boxes are widened by this much (m): a crossing point computed from the face's plane may
   // stray from the exact triangle by rounding.
   static constexpr double kFaceBoxMargin = 1e-6;
+  // A cell's heights are widened by this much (m), and by a billionth of the heights: beyond the
+  // rounding of a crossing, and the 1 mm within which a boundary hit may lie off its face.
+  static constexpr double kFaceHeightMargin = 0.01;
   // A face whose box touches more cells than this is kept aside.
   static constexpr std::size_t kMaxCellsPerFace = 64;
   // About this many faces share a cell.
@@ -77,9 +84,15 @@ class TFaceIndex {
   double cellSize_ = 1;
   int columns_ = 0;
   int rows_ = 0;
-  // The faces of cell c are cellFaces_[cellStart_[c] .. cellStart_[c + 1]), ascending.
+  // The faces of cell c are cellFaces_[cellStart_[c] .. cellStart_[c + 1]), ascending; their
+  // corners' lowest and highest heights are cellHeights_[c].
   std::vector<int> cellStart_;
   std::vector<int> cellFaces_;
+  struct THeights {
+    double low = INFINITY;
+    double high = -INFINITY;
+  };
+  std::vector<THeights> cellHeights_;
   // Faces kept aside, ascending.
   std::vector<int> wide_;
   // The faces' boxes in space, for the plane sections.

@@ -7,8 +7,9 @@
 // corners of the body's faces: a face's crossing lies over its triangle, so a segment passing
 // outside that box (by more than rounding can move a crossing) crosses no face of the body.
 //
-// It also indexes the surfaces that can reflect sound (ReflectorIndex.h), so that a reflection
-// search between two points tests only those that may carry a reflection between them.
+// It also files the bodies' boxes by their plan (BoxesReaching), for the questions asked over a
+// plan rectangle, and indexes the surfaces that can reflect sound (ReflectorIndex.h), so that a
+// reflection search between two points tests only those that may carry a reflection between them.
 //
 // The index is a snapshot of the list and the boxes: the world drops it whenever a body's box or
 // the list changes (TWorld::DropBodyIndex) and builds it again in the preparation of a calculation
@@ -51,12 +52,31 @@ class TBodyIndex {
   // allowance, is to it.
   const TSegmentReach& ReachOf(int position) const { return grid_.ReachAt(position); }
 
+  // The positions of the bodies whose box (BoundBox) may reach the plan rectangle from (xMin, yMin)
+  // to (xMax, yMax), ascending, into out: every body whose box's plan reaches it, and the bodies
+  // whose box is not a box of numbers. False when `bodies` is not the list indexed.
+  bool BoxesReaching(const std::vector<std::unique_ptr<TBody>>& bodies, double xMin, double yMin, double xMax,
+                     double yMax, std::vector<int>& out) const;
+
   // The surfaces of the bodies indexed that can reflect, for the reflection searches.
   const TReflectorIndex& Reflectors() const { return reflectors_; }
 
  private:
+  void FilePlanBoxes();
+
   std::vector<const TBody*> bodies_;
   // The bodies' boxes, each with where a crossing of a segment with the body's faces can lie.
   TSegmentReachGrid grid_;
+  // The bodies' plan boxes: the cell (i, j) spans [x0 + i * cell, x0 + (i + 1) * cell) and likewise
+  // in y; its bodies are planBodies_[planStart_[j * columns + i] .. planStart_[j * columns + i + 1]).
+  // Bodies over many cells, or without a box of numbers, are asked every time (planApart_).
+  double planX0_ = 0;
+  double planY0_ = 0;
+  double planCell_ = 1;
+  int planColumns_ = 0;
+  int planRows_ = 0;
+  std::vector<int> planStart_;
+  std::vector<int> planBodies_;
+  std::vector<int> planApart_;
   TReflectorIndex reflectors_;
 };

@@ -110,16 +110,19 @@ struct TNearestCrossing {
 // held when it lies strictly nearer, or as near on a body earlier in the list (the faces of one
 // body are asked in their order, and the earlier face keeps an equal distance), so that the
 // crossing held at the end is the one the scan in list order keeps: the nearest, the earliest of
-// equal ones.
+// equal ones. A search for any crossing (anyWillDo) holds the first it meets and asks no more.
 struct TNearestSearch {
-  TNearestSearch(const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly, const TCrossingFilter& filter)
-      : pBeg(pBeg), pEnd(pEnd), frontOnly(frontOnly), filter(filter), best(Distance3D(pBeg, pEnd)) {}
+  TNearestSearch(const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly, const TCrossingFilter& filter,
+                 bool anyWillDo = false)
+      : pBeg(pBeg), pEnd(pEnd), frontOnly(frontOnly), anyWillDo(anyWillDo), filter(filter),
+        length(Distance3D(pBeg, pEnd)), best(length) {}
 
   // Forgets what was found.
   void Reset() {
-    best = Distance3D(pBeg, pEnd);
+    best = length;
     bestOrder = SIZE_MAX;
     nearest = {};
+    done = false;
   }
 
   // Asks the faces of the body at list position `order`.
@@ -127,31 +130,40 @@ struct TNearestSearch {
   // The same asking only the faces the segment may cross before `reach`, a point of it: a face
   // crossed farther on is not asked.
   void Ask(TBody* body, std::size_t order, const TXYZ& reach) {
+    if (done) return;
     ForEachObstacleFace(*body, pBeg, reach, [&](TFace* face) {
+      if (done) return false;
       // Most faces asked are told apart by their plane values at the two ends, computed here as
       // the face's own tests compute them: a segment starting behind the plane enters no face from
       // the front (HasFrontIntersect's first test), and one with both ends on one side, or on the
       // plane, crosses none (SegmentPlaneIntersectionABCD's). Values not numbers go to the test.
       const double atBeg = face->PlaneValue(pBeg);
-      if (frontOnly && atBeg < 0) return;
+      if (frontOnly && atBeg < 0) return true;
       const double atEnd = face->PlaneValue(pEnd);
-      if ((atBeg >= 0 && atEnd >= 0) || (atBeg <= 0 && atEnd <= 0)) return;
+      if ((atBeg >= 0 && atEnd >= 0) || (atBeg <= 0 && atEnd <= 0)) return true;
       TXYZ crossing;
-      if (!face->HasIntersect(pBeg, pEnd, crossing)) return;
-      if (filter.SkipsCrossing(body, crossing)) return;
+      if (!face->HasIntersect(pBeg, pEnd, crossing)) return true;
+      if (filter.SkipsCrossing(body, crossing)) return true;
       const double distance = Distance3D(pBeg, crossing);
       if (distance < best || (distance == best && order < bestOrder)) {
         best = distance;
         bestOrder = order;
         nearest = {crossing, body, face};
+        // Only a crossing strictly nearer than the end counts (FindNearestCrossing).
+        done = anyWillDo && best < length;
       }
+      return !done;
     });
   }
 
   const TXYZ& pBeg;
   const TXYZ& pEnd;
   const bool frontOnly;
+  const bool anyWillDo;
+  // A crossing is held and any will do: nothing more is asked.
+  bool done = false;
   const TCrossingFilter& filter;
+  const double length;
   // Only a crossing strictly nearer than the segment's end counts.
   double best;
   std::size_t bestOrder = SIZE_MAX;
@@ -237,6 +249,7 @@ bool NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& 
       if (candidates[k].least > search.best) break;
       const auto position = static_cast<std::size_t>(candidates[k].position);
       search.Ask(world.WBodyes[position].get(), position);
+      if (search.done) return true;
     }
   }
   if (relief != nullptr) search.Ask(relief, reliefPosition, PastDistance(search.pBeg, search.pEnd, search.best));
@@ -246,10 +259,11 @@ bool NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& 
 // The crossing nearest to pBeg over the bodies in list order and their faces in order: only a
 // strictly nearer crossing replaces the one held, so the earliest of equal crossings wins; it
 // counts only when it lies strictly closer than pEnd. Bodies is the world or a list of bodies.
+// With anyWillDo, the first crossing that counts, wherever it lies.
 template <typename Bodies>
 bool FindNearestCrossing(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly,
-                         const TCrossingFilter& filter, TNearestCrossing& nearest) {
-  TNearestSearch search(pBeg, pEnd, frontOnly, filter);
+                         const TCrossingFilter& filter, TNearestCrossing& nearest, bool anyWillDo = false) {
+  TNearestSearch search(pBeg, pEnd, frontOnly, filter, anyWillDo);
   const double length = search.best;
   bool asked = false;
   if constexpr (std::is_same_v<Bodies, TWorld>) {
@@ -326,6 +340,11 @@ bool TWorldQueries::CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& se
   TNearestCrossing nearest;
   const bool found = FindNearestCrossing(world_, pBeg, pEnd, true, {}, nearest);
   return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
+}
+
+bool TWorldQueries::AnyBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
+  TNearestCrossing nearest;
+  return FindNearestCrossing(world_, pBeg, pEnd, true, {}, nearest, true);
 }
 
 bool TWorldQueries::CheckBackFrontBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint,

@@ -8,6 +8,7 @@
 #include "core/GeometryTypes.h"
 
 class TBody;
+class TBodyIndex;
 
 // Which bodies the search cuts by the plane of the piece and the receiver. The plain form cuts
 // every visible body whose box reaches the plan rectangle of the triangle of the piece and the
@@ -18,6 +19,7 @@ enum class TSectorBodies { ReachingRectangle, OnlyThoseThatCanHide };
 
 // The piece lp1-lp2 split into seen and hidden stretches, in world coordinates; throws when a
 // sector boundary cannot be found, and gives the whole piece seen when the piece and the view
-// point span no plane.
+// point span no plane. With the index of `bodies` (BodyIndex.h), only the bodies it finds near the
+// plan rectangle are looked at; the sectors are the same.
 TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& lp1, const TXYZ& lp2,
-                               const TXYZ& viewPoint, TSectorBodies which);
+                               const TXYZ& viewPoint, TSectorBodies which, const TBodyIndex* index = nullptr);

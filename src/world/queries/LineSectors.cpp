@@ -3,7 +3,8 @@
 // the equivalent point sources of the whole line split at the sector boundaries.
 //
 // Read only: the parallel point calculation runs these from its tasks; each call keeps what it
-// builds in its own context.
+// builds in its own context. With the bodies' index, only the bodies whose box may reach the plan
+// rectangle of the piece and the view point are looked at, in list order.
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,13 @@
 #include "core/Angles.h"
 #include "core/PolygonBooleans.h"
 #include "core/Predicates.h"
+#include "core/ScratchBuffers.h"
 #include "core/Transforms.h"
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/queries/BodyIndex.h"
 #include "world/queries/LineSectorSearch.h"
 #include "world/queries/WorldQueries.h"
 
@@ -232,22 +235,38 @@ void ShiftTowards(TXYZ& a, TXYZ& b, const TXYZ& receiver, double DeltaShift) {
 }  // namespace
 
 TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& lp1, const TXYZ& lp2,
-                               const TXYZ& viewPoint, TSectorBodies which) {
+                               const TXYZ& viewPoint, TSectorBodies which, const TBodyIndex* index) {
   TSectorContext context(lp1, lp2, viewPoint);
   if (!context.PrepareFrame()) return {TRoadSector{false, 0, lp1, lp2, viewPoint}};
   const bool onlyThoseThatCanHide = which == TSectorBodies::OnlyThoseThatCanHide;
+  const auto ask = [&](const TBody& body) {
+    if (!context.ReachesBody(body)) return;
+    if (onlyThoseThatCanHide && context.ClearOfTriangle(body)) return;
+    context.HideBy(body);
+  };
+  // The bodies whose box may reach the plan rectangle, in list order, when the index has them.
+  TIntScratch scratch;
+  std::vector<int>& near = scratch.Items();
+  if (index != nullptr &&
+      index->BoxesReaching(bodies, std::min({lp1.x, lp2.x, viewPoint.x}), std::min({lp1.y, lp2.y, viewPoint.y}),
+                           std::max({lp1.x, lp2.x, viewPoint.x}), std::max({lp1.y, lp2.y, viewPoint.y}), near)) {
+    for (int position : near) {
+      if (onlyThoseThatCanHide && context.AllHidden()) break;
+      ask(*bodies[static_cast<std::size_t>(position)]);
+    }
+    return context.Result();
+  }
   for (const auto& body : bodies) {
     if (onlyThoseThatCanHide && context.AllHidden()) break;
-    if (!context.ReachesBody(*body)) continue;
-    if (onlyThoseThatCanHide && context.ClearOfTriangle(*body)) continue;
-    context.HideBy(*body);
+    ask(*body);
   }
   return context.Result();
 }
 
 TRoadSectors TWorldQueries::FindLineSectors(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const {
   try {
-    return SearchLineSectors(world_.WBodyes, lp1, lp2, viewPoint, TSectorBodies::OnlyThoseThatCanHide);
+    return SearchLineSectors(world_.WBodyes, lp1, lp2, viewPoint, TSectorBodies::OnlyThoseThatCanHide,
+                             world_.BodyIndex());
   } catch (const ESectorSplit&) {
     // No boundary where the view point lies on the piece's line: the whole piece is seen.
   }

@@ -30,6 +30,8 @@ constexpr double kForestArcRadius = 5000;
 // A reflection point is moved this far off the reflecting surface along the face's normal, so
 // that the image paths start in front of it.
 constexpr double kReflectionOffset = 0.1;
+// A segment crosses a face's plane only with both ends' plane values at least this off zero.
+constexpr double kPlaneCrossingValue = 0.001;
 
 // The length of one chord (from its start to the arc's top T) that runs inside forest strips.
 double ForestLengthOfChord(const TOnLineResultArray& crossings, const TXYZ& T) {
@@ -97,17 +99,26 @@ bool ReflectsWithinRadius(const TBody& body, bool reliefReflects) {
   return body.BodyTip != kBodyRelief || reliefReflects;
 }
 
+// Whether a body hides the reflection point from its source: the nearest face entered on the way
+// is another than the reflection's own. The own face cannot be crossed where the point lies on its
+// plane (a crossing needs both ends at least 0.001 off it, SegmentPlaneIntersectionABCD), and then
+// any face entered on the way hides it, found without looking for the nearest.
+bool Hidden(const TWorld& world, const TReflectionResult& entry) {
+  const TWorldQueries queries(world);
+  if (std::fabs(entry.RefFace->PlaneValue(entry.RefPnt)) < kPlaneCrossingValue)
+    return queries.AnyBodyOnLine(entry.Src, entry.RefPnt);
+  TXYZ sec;
+  TBody* obstacle = nullptr;
+  TFace* obstacleFace = nullptr;
+  return queries.CheckBodyOnLine(entry.Src, entry.RefPnt, sec, obstacle, obstacleFace) &&
+         obstacleFace != entry.RefFace;
+}
+
 // Appends the body's reflections that nothing but their own face hides from their source, each
 // point moved off its surface.
 void AppendUnhidden(const TWorld& world, TReflectionResultArray reflections, TReflectionResultArray& result) {
   for (TReflectionResult& entry : reflections) {
-    TXYZ sec;
-    TBody* obstacle = nullptr;
-    TFace* obstacleFace = nullptr;
-    if (TWorldQueries(world).CheckBodyOnLine(entry.Src, entry.RefPnt, sec, obstacle, obstacleFace) &&
-        obstacleFace != entry.RefFace) {
-      continue;
-    }
+    if (Hidden(world, entry)) continue;
     entry.RefPnt = PointAlongDirection(entry.RefPnt, entry.RefFace->Normal, kReflectionOffset);
     result.push_back(entry);
   }

@@ -58,6 +58,9 @@ class TWorldQueries {
   // The crossing nearest to pBeg with a face entered from its front.
   bool CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
                        TFace*& ResFace) const;
+  // CheckBodyOnLine's answer without the crossing: whether any face is entered from its front
+  // between the ends, asked until the first such crossing is met instead of the nearest.
+  bool AnyBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const;
   // The nearest crossing in either direction; isFront: pBeg lies on or in front of the face's
   // plane (the segment enters the body there).
   bool CheckBackFrontBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,

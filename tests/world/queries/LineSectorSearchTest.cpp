@@ -1,5 +1,6 @@
 // The sector search passes over bodies whose box stands clear of the triangle of the piece and
-// the view point, and stops once the whole piece is hidden; it must find the same sectors as the
+// the view point, and stops once the whole piece is hidden, and with the bodies' index looks only
+// at the bodies the index finds near the plan rectangle; it must find the same sectors as the
 // search that cuts every body reaching the triangle's plan rectangle.
 
 #include "world/queries/LineSectorSearch.h"
@@ -14,6 +15,7 @@
 #include "core/VectorMath.h"
 #include "world/Architect.h"
 #include "world/TracingFixtures.h"
+#include "world/queries/BodyIndex.h"
 
 namespace {
 
@@ -38,10 +40,10 @@ void AddHouseBeyondEdge(TWorld& world, const TXYZ& p, const TXYZ& q, const TXYZ&
 
 // The sectors, or none and `failed` when the search finds no boundary.
 TRoadSectors Search(const TWorld& world, const TXYZ& a, const TXYZ& b, const TXYZ& view, TSectorBodies which,
-                    bool& failed) {
+                    bool& failed, const TBodyIndex* index = nullptr) {
   failed = false;
   try {
-    return SearchLineSectors(world.WBodyes, a, b, view, which);
+    return SearchLineSectors(world.WBodyes, a, b, view, which, index);
   } catch (const std::runtime_error&) {
     failed = true;
     return {};
@@ -101,6 +103,7 @@ TEST(SearchLineSectors, PassingOverBodiesThatCannotHideKeepsEverySector) {
     const double x = plan(random), y = plan(random);
     AddRidgeWall(world, x, x + 2, y, y + 20, 0, 4);
     world.WBodyes[static_cast<std::size_t>(scene) % world.WBodyes.size()]->Visible = false;
+    world.BuildFaceIndexes();
 
     for (int piece = 0; piece < 3; ++piece) {
       // The piece itself, its reverse, and a shorter stretch of it.
@@ -109,9 +112,14 @@ TEST(SearchLineSectors, PassingOverBodiesThatCannotHideKeepsEverySector) {
       bool plainFailed = false, skippingFailed = false;
       const TRoadSectors plain = Search(world, a, b, view, TSectorBodies::ReachingRectangle, plainFailed);
       const TRoadSectors skipping = Search(world, a, b, view, TSectorBodies::OnlyThoseThatCanHide, skippingFailed);
+      bool indexedFailed = false;
+      const TRoadSectors indexed =
+          Search(world, a, b, view, TSectorBodies::OnlyThoseThatCanHide, indexedFailed, world.BodyIndex());
       EXPECT_EQ(plainFailed, skippingFailed) << scene << " " << piece;
+      EXPECT_EQ(plainFailed, indexedFailed) << scene << " " << piece;
       failures += plainFailed ? 1 : 0;
       ExpectSameSectors(plain, skipping, scene, piece);
+      ExpectSameSectors(plain, indexed, scene, piece);
       splitPieces += plain.size() > 1 ? 1 : 0;
       wholeHidden += plain.size() == 1 && plain[0].blended ? 1 : 0;
       for (const TRoadSector& sector : plain) hiddenStretches += sector.blended ? 1 : 0;
