@@ -16,10 +16,11 @@
 // BM_TownDensity calculates the points of the 4 km² town with two and four times as many houses
 // (narrower, side by side along the streets) as one after another.
 //
-// BM_TownThreads calculates the same points on eight tasks; BM_TownProcesses in eight processes at
-// once, each calculating them all on one thread (forked from the process that built the town, so
-// that they share its memory). Their processor time a point set side by side is what eight
-// threads cost against eight programs on a machine of eight cores; measure them on a quiet one.
+// BM_TownThreads calculates 96 points round the middle on eight tasks; BM_TownProcesses in eight
+// processes at once, each calculating them all on one thread (forked from the process that built
+// the town, so that they share its memory). Their processor time a point (the preparation
+// included, once a run) set side by side is what eight threads cost against eight programs on a
+// machine of eight cores; measure them on a quiet one.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,8 @@
 namespace {
 
 constexpr int kPoints = 24;
+// The points of the runs on many threads and in many processes: enough to keep eight busy.
+constexpr int kManyPoints = 96;
 
 double Seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
@@ -163,7 +166,7 @@ BENCHMARK(BM_TownDensity)
 // The arguments: the town's area in km² and the threads.
 void BM_TownThreads(benchmark::State& state) {
   double buildSeconds = 0;
-  towntest::TTown& town = Town(static_cast<int>(state.range(0)), kPoints, buildSeconds);
+  towntest::TTown& town = Town(static_cast<int>(state.range(0)), kManyPoints, buildSeconds);
   const auto threads = static_cast<std::size_t>(state.range(1));
   platform::HeadlessFeedback nobody;
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
@@ -190,7 +193,7 @@ BENCHMARK(BM_TownThreads)
 // one thread and gives back its levels' hash; the processor time is that of the children.
 void BM_TownProcesses(benchmark::State& state) {
   double buildSeconds = 0;
-  towntest::TTown& town = Town(static_cast<int>(state.range(0)), kPoints, buildSeconds);
+  towntest::TTown& town = Town(static_cast<int>(state.range(0)), kManyPoints, buildSeconds);
   const int processes = static_cast<int>(state.range(1));
   std::vector<std::uint64_t> hashes;
   double childSeconds = 0;

@@ -330,36 +330,20 @@ double CosMore(const TTurn& t, double cs, double ss) {
   return t.cos <= -cs ? -1 : t.cos * cs - t.sin * ss;
 }
 
-// Whether no surface of the group carries a reflection for the question; known: a lower bound on
-// dF + dT when the group is one surface whose plane values are known, else 0.
-bool RulesOut(const TAsk& ask, const TReflectorIndex::TGroup& g, double known) {
-  if (!ask.Usable) return false;
-  // The zero radius: the path through any point of the box is at least its distances from F and T.
-  if (ask.ZeroRadius > 0) {
-    const double toBox = BoxDistance(ask.F, g.Lo, g.Hi) + BoxDistance(ask.T, g.Lo, g.Hi);
-    if (toBox * (1 - kRelative) - kRelative > ask.ZeroRadius) return true;
-  }
+// The zero radius: the path through any point of the group's box is at least the distances of F
+// and T from the box.
+bool BeyondZeroRadius(const TAsk& ask, const TReflectorIndex::TGroup& g) {
+  if (!(ask.ZeroRadius > 0)) return false;
+  const double toBox = BoxDistance(ask.F, g.Lo, g.Hi) + BoxDistance(ask.T, g.Lo, g.Hi);
+  return toBox * (1 - kRelative) - kRelative > ask.ZeroRadius;
+}
+
+// The mirror law over the group: F and T at fc and tc from the box's centre (dF and dT away), low
+// a lower bound on the two points' distances from a group's plane added up (above 0), around the
+// centre's L1 norm and the half diagonal.
+bool MirrorRulesOut(const TAsk& ask, const TReflectorIndex::TGroup& g, const TXYZ& fc, const TXYZ& tc, double dF,
+                    double dT, double low, double around) {
   const double r = g.Radius;
-  const TXYZ fc = SubtractXYZ(ask.F, g.Centre);
-  const TXYZ tc = SubtractXYZ(ask.T, g.Centre);
-  const double dF = Length(fc);
-  const double dT = Length(tc);
-  const double around = L1(g.Centre) + r;
-  if (!std::isfinite(dF + dT + around) || !(dF > 0) || !(dT > 0)) return false;
-  // Both in front: a plane through the box with a normal within the spread of the axis.
-  const TTurn turnF = TurnOf(fc, dF, g.Axis);
-  const TTurn turnT = TurnOf(tc, dT, g.Axis);
-  const double sideSlack = kRelative * (1 + dF + dT + r) + 8 * kUnitRounding * (ask.Scale + around);
-  if (dF * CosLess(turnF, g.CosSpread, g.SinSpread) + r < -sideSlack) return true;
-  if (dT * CosLess(turnT, g.CosSpread, g.SinSpread) + r < -sideSlack) return true;
-  // The mirror law. A lower bound on dF + dT, from the group's planes through the box and, for T,
-  // from the crossing's rule.
-  const double lowF = std::max(0.0, dF * CosMore(turnF, g.CosSpread, g.SinSpread) - r - sideSlack);
-  const double lowT = std::max({0.0, dT * CosMore(turnT, g.CosSpread, g.SinSpread) - r - sideSlack,
-                                kCrossingPlaneValue / g.PlaneLength * (1 - kRelative) -
-                                    8 * kUnitRounding * (L1(ask.T) + around)});
-  const double low = std::max(lowF + lowT, known);
-  if (!(low > 0)) return false;
   const double farF = dF + r;
   const double far = ask.Apart + 2 * farF;
   // The crossing lies between the image and T: so far from the box at most, where it must still
@@ -383,6 +367,47 @@ bool RulesOut(const TAsk& ask, const TReflectorIndex::TGroup& g, double known) {
   const double cosAllowed = std::sqrt(1 - w * w) * g.CosWide - w * g.SinWide;
   const double cosSum = Dot(sum, g.Axis) / sumLength;
   return cosSum < cosAllowed - kCosineRounding;
+}
+
+// Whether no surface of a node carries a reflection for the question.
+bool NodeRulesOut(const TAsk& ask, const TReflectorIndex::TGroup& g) {
+  if (!ask.Usable) return false;
+  if (BeyondZeroRadius(ask, g)) return true;
+  const double r = g.Radius;
+  const TXYZ fc = SubtractXYZ(ask.F, g.Centre);
+  const TXYZ tc = SubtractXYZ(ask.T, g.Centre);
+  const double dF = Length(fc);
+  const double dT = Length(tc);
+  const double around = L1(g.Centre) + r;
+  if (!std::isfinite(dF + dT + around) || !(dF > 0) || !(dT > 0)) return false;
+  // Both in front: a plane through the box with a normal within the spread of the axis.
+  const TTurn turnF = TurnOf(fc, dF, g.Axis);
+  const TTurn turnT = TurnOf(tc, dT, g.Axis);
+  const double sideSlack = kRelative * (1 + dF + dT + r) + 8 * kUnitRounding * (ask.Scale + around);
+  if (dF * CosLess(turnF, g.CosSpread, g.SinSpread) + r < -sideSlack) return true;
+  if (dT * CosLess(turnT, g.CosSpread, g.SinSpread) + r < -sideSlack) return true;
+  // A lower bound on dF + dT, from the group's planes through the box and, for T, from the
+  // crossing's rule.
+  const double lowF = std::max(0.0, dF * CosMore(turnF, g.CosSpread, g.SinSpread) - r - sideSlack);
+  const double lowT = std::max({0.0, dT * CosMore(turnT, g.CosSpread, g.SinSpread) - r - sideSlack,
+                                kCrossingPlaneValue / g.PlaneLength * (1 - kRelative) -
+                                    8 * kUnitRounding * (L1(ask.T) + around)});
+  const double low = lowF + lowT;
+  return low > 0 && MirrorRulesOut(ask, g, fc, tc, dF, dT, low, around);
+}
+
+// Whether a surface in front of which both points stand carries no reflection for the question;
+// known: a lower bound on their distances from its plane added up, from their plane values.
+bool SurfaceRulesOut(const TAsk& ask, const TReflectorIndex::TGroup& g, double known) {
+  if (!ask.Usable) return false;
+  const TXYZ fc = SubtractXYZ(ask.F, g.Centre);
+  const TXYZ tc = SubtractXYZ(ask.T, g.Centre);
+  const double dF = Length(fc);
+  const double dT = Length(tc);
+  const double around = L1(g.Centre) + g.Radius;
+  if (!std::isfinite(dF + dT + around) || !(dF > 0) || !(dT > 0)) return false;
+  if (known > 0 && MirrorRulesOut(ask, g, fc, tc, dF, dT, known, around)) return true;
+  return BeyondZeroRadius(ask, g);
 }
 
 // A tree of boxes over the surfaces of one direction cell, leaves of kLeafSize.
@@ -531,7 +556,7 @@ void TReflectorIndex::Candidates(const TXYZ& F, const TXYZ& T, double ZeroRadius
     while (!stack.empty()) {
       const TNode& node = tree.Nodes[stack.back()];
       stack.pop_back();
-      if (RulesOut(ask, node, 0)) continue;
+      if (NodeRulesOut(ask, node)) continue;
       if (node.Left != 0) {
         stack.push_back(node.Right);
         stack.push_back(node.Left);
@@ -546,7 +571,7 @@ void TReflectorIndex::Candidates(const TXYZ& F, const TXYZ& T, double ZeroRadius
         if (ask.Usable && !(vF > 0 && vT > 0)) continue;
         const double rounding = 8 * kUnitRounding * (ask.Scale + L1(b.Lo) + L1(b.Hi));
         const double known = (vF + vT) / b.PlaneLength * (1 - kRelative) - 2 * rounding;
-        if (RulesOut(ask, b, known)) continue;
+        if (SurfaceRulesOut(ask, b, known)) continue;
         out.push_back(k);
       }
     }

@@ -158,26 +158,94 @@ TEST(FaceIndex, IndexedQuestionsGiveTheScansAnswers) {
   EXPECT_GT(ties, 10) << "equal distances must occur";
 }
 
+// Every face a segment crosses, or passes within a millimetre of its boundary (the boundary hits
+// of HasObjectIntersect), is a candidate, for segments of every slope over, through and under the
+// soup and the relief, and segments grazing the faces' heights.
 TEST(FaceIndex, EveryCrossedFaceIsACandidateInListOrder) {
   RandomScene scene(7);
+  int crossed = 0, boundary = 0;
+  for (TBody* body : {scene.soup, scene.relief}) {
+    std::vector<const TFace*> faces;
+    for (const auto& f : body->Faces) faces.push_back(f.get());
+    const TFaceIndex index(faces);
+    std::vector<int> candidates;
+    std::vector<std::pair<TXYZ, TXYZ>> segments = scene.Segments(500);
+    // Nearly level segments at a face corner's height, a hair above and below it.
+    std::uniform_real_distribution<double> plan(-20, 120);
+    for (std::size_t i = 0; i < faces.size(); i += 3) {
+      const double z = faces[i]->Nodes[i % 3].v->pnt.z;
+      for (const double off : {-2e-3, -1e-9, 0.0, 1e-9, 2e-3}) {
+        segments.emplace_back(MakeXYZ(plan(scene.random), plan(scene.random), z + off),
+                              MakeXYZ(plan(scene.random), plan(scene.random), z + off + 1e-3));
+      }
+    }
+    for (const auto& [a, b] : segments) {
+      index.Candidates(a, b, candidates);
+      EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
+      EXPECT_EQ(std::adjacent_find(candidates.begin(), candidates.end()), candidates.end());
+      for (std::size_t i = 0; i < faces.size(); ++i) {
+        TXYZ x;
+        TWorldBasis* hit = nullptr;
+        const bool crosses = faces[i]->HasIntersect(a, b, x);
+        const bool touches = !crosses && const_cast<TFace*>(faces[i])->HasObjectIntersect(a, b, x, hit);
+        if (!crosses && !touches) continue;
+        crossed += crosses ? 1 : 0;
+        boundary += touches ? 1 : 0;
+        EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), static_cast<int>(i)))
+            << "face " << i << " is met but not a candidate";
+      }
+    }
+  }
+  EXPECT_GT(crossed, 1000);
+  EXPECT_GT(boundary, 0);
   std::vector<const TFace*> faces;
   for (const auto& f : scene.soup->Faces) faces.push_back(f.get());
   const TFaceIndex index(faces);
   std::vector<int> candidates;
-  for (const auto& [a, b] : scene.Segments(500)) {
-    index.Candidates(a, b, candidates);
-    EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
-    EXPECT_EQ(std::adjacent_find(candidates.begin(), candidates.end()), candidates.end());
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-      TXYZ x;
-      if (!faces[i]->HasIntersect(a, b, x)) continue;
-      EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), static_cast<int>(i)))
-          << "face " << i << " is crossed but not a candidate";
-    }
-  }
   // A ground probe looks at a handful of faces, not the whole list.
   index.Candidates(MakeXYZ(50, 50, 40), MakeXYZ(50, 50, -40), candidates);
   EXPECT_LT(candidates.size(), faces.size() / 4);
+  // A segment passing over every face of the soup, or under it, takes none of them; one coming
+  // down into it takes some.
+  index.Candidates(MakeXYZ(-5, -5, 26), MakeXYZ(105, 105, 27), candidates);
+  EXPECT_TRUE(candidates.empty()) << candidates.size();
+  index.Candidates(MakeXYZ(-5, 105, -1), MakeXYZ(105, -5, -2), candidates);
+  EXPECT_TRUE(candidates.empty()) << candidates.size();
+  index.Candidates(MakeXYZ(-5, -5, 40), MakeXYZ(105, 105, 10), candidates);
+  EXPECT_FALSE(candidates.empty());
+}
+
+// A segment passing a hair above a face's highest corner, nearly level, meets the face at that
+// corner as a boundary hit (within a millimetre of the node): the face is its candidate though
+// the segment stays above every face of the cell, and one passing a centimetre above is not.
+TEST(FaceIndex, ABoundaryHitAHairAboveTheHighestCornerIsACandidate) {
+  // Upright triangles in the plane x = 50, their highest corner at 10 m, in a row along y.
+  TBody row(kBodyScreen);
+  for (int k = 0; k < 200; ++k) {
+    const double y = 2.0 * k;
+    ASSERT_NE(row.AddFace(MakeXYZ(50, y, 0), MakeXYZ(50, y + 1, 0), MakeXYZ(50, y + 0.5, 10), kFaceSide), nullptr);
+  }
+  std::vector<const TFace*> faces;
+  for (const auto& f : row.Faces) faces.push_back(f.get());
+  TFace* top = row.Faces[100].get();
+  const TFaceIndex index(faces);
+  const struct {
+    double above;
+    bool hit;
+  } cases[] = {{0.5e-3, true}, {0.9e-3, true}, {1e-2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.above);
+    // Across the plane through the top corner of face 100, rising a micrometre over 20 m.
+    const TXYZ a = MakeXYZ(40, 200.5, 10 + c.above);
+    const TXYZ b = MakeXYZ(60, 200.5, 10 + c.above + 1e-6);
+    TXYZ x;
+    TWorldBasis* hit = nullptr;
+    ASSERT_EQ(top->HasObjectIntersect(a, b, x, hit), c.hit);
+    std::vector<int> candidates;
+    index.Candidates(a, b, candidates);
+    if (c.hit) EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), 100));
+    if (!c.hit) EXPECT_TRUE(candidates.empty()) << candidates.size();
+  }
 }
 
 TEST(FaceIndex, SegmentsThatCannotBeWalkedTakeEveryFace) {

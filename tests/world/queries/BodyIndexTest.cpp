@@ -141,6 +141,7 @@ std::string Answers(const TWorld& world, const TXYZ& a, const TXYZ& b, const std
   bool isFront = false;
   out << "front " << TWorldQueries(world).CheckBodyOnLine(a, b, sec, body, face) << ' ' << Bits(sec) << ' '
       << body << ' ' << face << '\n';
+  out << "any " << TWorldQueries(world).AnyBodyOnLine(a, b) << '\n';
   sec = MakeXYZ(-7, -7, -7);
   out << "either " << TWorldQueries(world).CheckBackFrontBodyOnLine(a, b, sec, body, face, isFront) << ' '
       << Bits(sec) << ' ' << body << ' ' << face << ' ' << isFront << '\n';
@@ -261,7 +262,13 @@ TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
       const std::string indexed = Answers(world, a, b, filterList, filterPoints);
       ASSERT_EQ(indexed, scanned[k]) << "segment " << k;
       const std::string plain = PlainNearestAnswers(world, a, b, filterList, filterPoints);
-      ASSERT_EQ(indexed.substr(0, plain.size()), plain) << "segment " << k;
+      // The plain answers leave out whether any face is entered on the way: it is whether the
+      // nearest is found.
+      const std::string front = plain.substr(0, plain.find('\n') + 1);
+      const std::string any = front.rfind("front 1", 0) == 0 ? "any 1\n" : "any 0\n";
+      ASSERT_EQ(indexed.substr(0, front.size() + any.size()), front + any) << "segment " << k;
+      ASSERT_EQ(indexed.substr(front.size() + any.size(), plain.size() - front.size()), plain.substr(front.size()))
+          << "segment " << k;
       if (indexed.find("front 1") != std::string::npos) ++hits;
       if (k >= 300 && k < firstNearEdge && indexed.find("all ") != std::string::npos) ++edgeCases;
       if (k >= firstNearEdge && indexed.find("all ") != std::string::npos) ++nearEdgeHits;
@@ -274,6 +281,48 @@ TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
   EXPECT_GT(edgeCases, 60);
   EXPECT_GT(nearEdgeHits, 300);
   EXPECT_GT(nearEdgeMisses, 100);
+}
+
+// The relief is asked after the other bodies, along the segment up to the nearest crossing they
+// gave: a segment entering the ground just before a house's wall, by a centimetre down to a
+// micrometre, or just behind it, meets what the whole list's scan meets, the relief's face or
+// the wall, at the same point.
+TEST(BodyIndex, TheGroundJustBeforeAWallIsMetAsTheScanMeetsIt) {
+  TWorld world;
+  tracetest::AddReliefBlock(world, 0, 0, 120, 120, 12, 12, -20, tracetest::Flat);
+  // A house on the ground, its foot below it, its western wall at x = 60.
+  TBody* house = tracetest::AddBuilding(world, MakeXYZ(60, 40, -1), MakeXYZ(70, 80, 10));
+  const struct {
+    const char* name;
+    double before;  // how far before the wall the segment enters the ground, m
+    bool ground;
+  } cases[] = {{"a centimetre before", 1e-2, true}, {"a millimetre before", 1e-3, true},
+               {"a micrometre before", 1e-6, true}, {"a millimetre behind", -1e-3, false},
+               {"a centimetre behind", -1e-2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // From 5 m up, 60 m west of the wall, down to half a metre below the ground: the segment
+    // crosses the ground at x = 60 - before.
+    const double x = 60 - c.before;
+    const TXYZ a = MakeXYZ(0, 61.3, 5);
+    const TXYZ b = MakeXYZ(x * 5.5 / 5, 61.3, -0.5);
+    world.DropBodyIndex();
+    TXYZ scanned{};
+    TBody* scannedBody = nullptr;
+    TFace* scannedFace = nullptr;
+    ASSERT_TRUE(TWorldQueries(world).CheckBodyOnLine(a, b, scanned, scannedBody, scannedFace));
+    EXPECT_EQ(scannedBody, c.ground ? world.Relief : house);
+    world.BuildFaceIndexes();
+    ASSERT_TRUE(world.Relief->HasFaceIndex());
+    TXYZ indexed{};
+    TBody* indexedBody = nullptr;
+    TFace* indexedFace = nullptr;
+    ASSERT_TRUE(TWorldQueries(world).CheckBodyOnLine(a, b, indexed, indexedBody, indexedFace));
+    EXPECT_EQ(indexedBody, scannedBody);
+    EXPECT_EQ(indexedFace, scannedFace);
+    EXPECT_EQ(Bits(indexed), Bits(scanned));
+    EXPECT_TRUE(TWorldQueries(world).AnyBodyOnLine(a, b));
+  }
 }
 
 TEST(BodyIndex, AnyChangeOfABoxOrOfTheListDropsTheIndex) {

@@ -393,6 +393,50 @@ TEST(IndexedReflections, ATownLeavesFewWallsAndEveryOneThatReflects) {
   EXPECT_LT(left / kQuestions, 60u) << left / kQuestions;
 }
 
+// Small houses turned every way, far apart in an open field two kilometres wide: a point sees
+// reflections on walls a kilometre away, where whole groups of walls are ruled out by how far
+// their normals turn from the mirror direction; every reflection is still found.
+TEST(IndexedReflections, DistantWallsInTheOpenAreFoundAsTheWholeSearchFindsThem) {
+  std::mt19937 random(97);
+  TWorld world;
+  for (int i = 0; i < 20; ++i) {
+    for (int j = 0; j < 20; ++j) {
+      const double cx = 100.0 * i + Uniform(random, -30, 30);
+      const double cy = 100.0 * j + Uniform(random, -30, 30);
+      const double angle = Uniform(random, 0, 3.14159);
+      const double a = Uniform(random, 2, 8);
+      const double b = Uniform(random, 2, 5);
+      TAXYZ plan;
+      for (const auto& [u, v] : {std::pair{-a, -b}, std::pair{a, -b}, std::pair{a, b}, std::pair{-a, b}}) {
+        plan.push_back(MakeXYZ(cx + u * std::cos(angle) - v * std::sin(angle),
+                               cy + u * std::sin(angle) + v * std::cos(angle), 0));
+      }
+      ASSERT_NE(world.AddSimpleHouse(0, Uniform(random, 4, 40), 90, plan, "дом"), nullptr);
+    }
+  }
+  world.BuildFaceIndexes();
+  const TReflectorIndex& index = world.BodyIndex()->Reflectors();
+  std::size_t reflections = 0;
+  std::size_t farAway = 0;
+  std::size_t left = 0;
+  constexpr int kQuestions = 2000;
+  for (int q = 0; q < kQuestions; ++q) {
+    const TXYZ src = MakeXYZ(Uniform(random, -50, 1950), Uniform(random, -50, 1950), Uniform(random, 0.5, 30));
+    const TXYZ target = MakeXYZ(Uniform(random, -50, 1950), Uniform(random, -50, 1950), Uniform(random, 1.5, 30));
+    const TReflectionResultArray whole = TWorldQueries(world).Reflect(src, target, 5000);
+    ASSERT_EQ(Written(ReflectThroughIndex(world, src, target, 5000)), Written(whole)) << "question " << q;
+    reflections += whole.size();
+    for (const TReflectionResult& found : whole) farAway += Distance3D(found.RefPnt, src) > 500 ? 1 : 0;
+    std::vector<std::uint32_t> candidates;
+    index.Candidates(src, target, 5000, false, candidates);
+    left += candidates.size();
+  }
+  EXPECT_GT(reflections, 1200u) << reflections;
+  EXPECT_GT(farAway, 600u) << farAway;
+  // Of 2 400 walls, a few dozen are left on average.
+  EXPECT_LT(left / kQuestions, 100u) << left / kQuestions;
+}
+
 // Coordinates of a national grid, millions of metres from the origin: the rounding of every
 // crossing grows with them, and the search still finds what the whole search finds.
 TEST(IndexedReflections, FarFromTheOriginTheSearchFindsWhatTheWholeSearchFinds) {
