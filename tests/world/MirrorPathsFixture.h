@@ -41,7 +41,9 @@ inline std::pair<TXYZ, TXYZ> PointsAround(std::mt19937_64& random, const TFace& 
   TXYZ n = face.Normal;
   NormalizeVector(n);
   if (Uniform(random, 0, 1) < 0.2) {
-    const auto any = [&] { return MakeXYZ(Uniform(random, -60, 260), Uniform(random, -60, 260), Uniform(random, -10, 40)); };
+    const auto any = [&] {
+      return MakeXYZ(Uniform(random, -60, 260), Uniform(random, -60, 260), Uniform(random, -10, 40));
+    };
     return {any(), any()};
   }
   const double nearEdge[] = {0.3, 1e-2, 1e-4, 1e-6, 0, -1e-6, -1e-4, -1e-2, -0.3};
@@ -51,7 +53,8 @@ inline std::pair<TXYZ, TXYZ> PointsAround(std::mt19937_64& random, const TFace& 
                          (1 - u - w) * a.z + u * b.z + w * c.z);
   // The receiver in front of the face, the source along the mirrored ray, each somewhere from
   // a few centimetres to a few hundred metres away.
-  TXYZ toReceiver = Plus(MakeXYZ(Uniform(random, -1, 1), Uniform(random, -1, 1), Uniform(random, -1, 1)), n, 1.1);
+  TXYZ toReceiver =
+      Plus(MakeXYZ(Uniform(random, -1, 1), Uniform(random, -1, 1), Uniform(random, -1, 1)), n, 1.1);
   NormalizeVector(toReceiver);
   const double along = DotVectors3D(toReceiver, n);
   const TXYZ mirrored = Plus(toReceiver, n, -2 * along);

@@ -189,7 +189,8 @@ class TTown {
             const double lx = ou * du / 2, ly = ov * dv / 2;
             outline.push_back(MakeXYZ(px + c * lx - s * ly, py + s * lx + c * ly, 0));
           }
-          if (world.AddSimpleHouse(0, high, kVerticalWalls, outline, "Дом " + std::to_string(houses + 1)) != nullptr)
+          if (world.AddSimpleHouse(0, high, kVerticalWalls, outline, "Дом " + std::to_string(houses + 1)) !=
+              nullptr)
             ++houses;
         }
       }

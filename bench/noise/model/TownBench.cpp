@@ -100,7 +100,8 @@ void Describe(benchmark::State& state, const towntest::TTown& town, double build
 // The arguments: the town's area in km² and the number of its points.
 void BM_TownPoints(benchmark::State& state) {
   double buildSeconds = 0;
-  towntest::TTown& town = Town(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), buildSeconds);
+  towntest::TTown& town =
+      Town(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), buildSeconds);
   platform::HeadlessFeedback nobody;
   const double prepareStart = CpuSeconds();
   town.world.SoundCommander->PrepareCalculation(nobody);

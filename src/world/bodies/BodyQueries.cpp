@@ -277,7 +277,8 @@ void TBody::ReflectingSurfaces(std::vector<TWall*>& walls, std::vector<TFace*>& 
   if (!Walls.empty()) {
     // A wall reflects only where its first face does (TWall::CanReflect).
     for (const auto& wall : Walls) {
-      if (!wall->WallFaces.empty() && wall->WallFaces.front()->tip != kFaceHidden) walls.push_back(wall.get());
+      if (!wall->WallFaces.empty() && wall->WallFaces.front()->tip != kFaceHidden)
+        walls.push_back(wall.get());
     }
     return;
   }

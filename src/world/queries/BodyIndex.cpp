@@ -162,7 +162,9 @@ void TBodyIndex::FilePlanBoxes() {
   planBodies_.resize(static_cast<std::size_t>(planStart_.back()));
   std::vector<int> next(planStart_.begin(), planStart_.end() - 1);
   for (std::size_t k = 0; k < bodies_.size(); ++k) {
-    if (filed[k]) cellsOf(bodies_[k], [&](std::size_t c) { planBodies_[static_cast<std::size_t>(next[c]++)] = static_cast<int>(k); });
+    if (filed[k])
+      cellsOf(bodies_[k],
+              [&](std::size_t c) { planBodies_[static_cast<std::size_t>(next[c]++)] = static_cast<int>(k); });
   }
 }
 
@@ -179,7 +181,8 @@ bool TBodyIndex::BoxesReaching(const std::vector<std::unique_ptr<TBody>>& bodies
   if (planColumns_ > 0 && xMax >= planX0_ && yMax >= planY0_ && xMin <= planX0_ + planColumns_ * planCell_ &&
       yMin <= planY0_ + planRows_ * planCell_) {
     // The cells the rectangle touches, widened by a cell's rounding.
-    const double slack = 1e-9 * (planCell_ + std::fabs(xMin) + std::fabs(xMax) + std::fabs(yMin) + std::fabs(yMax));
+    const double slack =
+        1e-9 * (planCell_ + std::fabs(xMin) + std::fabs(xMax) + std::fabs(yMin) + std::fabs(yMax));
     const auto cell = [this](double v, double origin, int count) {
       return static_cast<int>(std::clamp(std::floor((v - origin) / planCell_), 0.0, count - 1.0));
     };
@@ -190,7 +193,8 @@ bool TBodyIndex::BoxesReaching(const std::vector<std::unique_ptr<TBody>>& bodies
     for (int j = j0; j <= j1; ++j) {
       for (int i = i0; i <= i1; ++i) {
         const std::size_t c = static_cast<std::size_t>(j) * planColumns_ + i;
-        for (int k = planStart_[c]; k < planStart_[c + 1]; ++k) out.push_back(planBodies_[static_cast<std::size_t>(k)]);
+        for (int k = planStart_[c]; k < planStart_[c + 1]; ++k)
+          out.push_back(planBodies_[static_cast<std::size_t>(k)]);
       }
     }
   }
@@ -218,4 +222,3 @@ bool TBodyIndex::NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, 
   }
   return true;
 }
-

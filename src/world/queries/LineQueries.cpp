@@ -114,8 +114,13 @@ struct TNearestCrossing {
 struct TNearestSearch {
   TNearestSearch(const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly, const TCrossingFilter& filter,
                  bool anyWillDo = false)
-      : pBeg(pBeg), pEnd(pEnd), frontOnly(frontOnly), anyWillDo(anyWillDo), filter(filter),
-        length(Distance3D(pBeg, pEnd)), best(length) {}
+      : pBeg(pBeg),
+        pEnd(pEnd),
+        frontOnly(frontOnly),
+        anyWillDo(anyWillDo),
+        filter(filter),
+        length(Distance3D(pBeg, pEnd)),
+        best(length) {}
 
   // Forgets what was found.
   void Reset() {
@@ -193,7 +198,8 @@ TXYZ PastDistance(const TXYZ& pBeg, const TXYZ& pEnd, double best) {
   const double reach = best * (1 + kDistanceRounding) + kPastBest;
   if (!(reach < length)) return pEnd;
   const double t = reach / length;
-  return MakeXYZ(pBeg.x + t * (pEnd.x - pBeg.x), pBeg.y + t * (pEnd.y - pBeg.y), pBeg.z + t * (pEnd.z - pBeg.z));
+  return MakeXYZ(pBeg.x + t * (pEnd.x - pBeg.x), pBeg.y + t * (pEnd.y - pBeg.y),
+                 pBeg.z + t * (pEnd.z - pBeg.z));
 }
 
 // The nearest crossing over an indexed world's candidates, in batches away from the segment's
@@ -252,7 +258,8 @@ bool NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& 
       if (search.done) return true;
     }
   }
-  if (relief != nullptr) search.Ask(relief, reliefPosition, PastDistance(search.pBeg, search.pEnd, search.best));
+  if (relief != nullptr)
+    search.Ask(relief, reliefPosition, PastDistance(search.pBeg, search.pEnd, search.best));
   return true;
 }
 

@@ -21,5 +21,6 @@ enum class TSectorBodies { ReachingRectangle, OnlyThoseThatCanHide };
 // sector boundary cannot be found, and gives the whole piece seen when the piece and the view
 // point span no plane. With the index of `bodies` (BodyIndex.h), only the bodies it finds near the
 // plan rectangle are looked at; the sectors are the same.
-TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& lp1, const TXYZ& lp2,
-                               const TXYZ& viewPoint, TSectorBodies which, const TBodyIndex* index = nullptr);
+TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& lp1,
+                               const TXYZ& lp2, const TXYZ& viewPoint, TSectorBodies which,
+                               const TBodyIndex* index = nullptr);

@@ -234,8 +234,9 @@ void ShiftTowards(TXYZ& a, TXYZ& b, const TXYZ& receiver, double DeltaShift) {
 
 }  // namespace
 
-TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& lp1, const TXYZ& lp2,
-                               const TXYZ& viewPoint, TSectorBodies which, const TBodyIndex* index) {
+TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& lp1,
+                               const TXYZ& lp2, const TXYZ& viewPoint, TSectorBodies which,
+                               const TBodyIndex* index) {
   TSectorContext context(lp1, lp2, viewPoint);
   if (!context.PrepareFrame()) return {TRoadSector{false, 0, lp1, lp2, viewPoint}};
   const bool onlyThoseThatCanHide = which == TSectorBodies::OnlyThoseThatCanHide;
@@ -248,8 +249,9 @@ TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies
   TIntScratch scratch;
   std::vector<int>& near = scratch.Items();
   if (index != nullptr &&
-      index->BoxesReaching(bodies, std::min({lp1.x, lp2.x, viewPoint.x}), std::min({lp1.y, lp2.y, viewPoint.y}),
-                           std::max({lp1.x, lp2.x, viewPoint.x}), std::max({lp1.y, lp2.y, viewPoint.y}), near)) {
+      index->BoxesReaching(bodies, std::min({lp1.x, lp2.x, viewPoint.x}),
+                           std::min({lp1.y, lp2.y, viewPoint.y}), std::max({lp1.x, lp2.x, viewPoint.x}),
+                           std::max({lp1.y, lp2.y, viewPoint.y}), near)) {
     for (int position : near) {
       if (onlyThoseThatCanHide && context.AllHidden()) break;
       ask(*bodies[static_cast<std::size_t>(position)]);

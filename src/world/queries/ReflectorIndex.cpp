@@ -274,11 +274,12 @@ TReflectorIndex::TBound BoundOf(const TFace& plane, const std::vector<const TFac
       if (!(cornersLength > 0)) return bound;
       tilt = Length(Cross(Scaled(corners, 1 / cornersLength), bound.Axis)) + 4 * kUnitRounding;
       double apart = 0;
-      for (const TXYZ* p : {&a, &b, &c}) apart = std::max(apart, std::fabs(plane.PlaneValue(*p)) / bound.PlaneLength);
+      for (const TXYZ* p : {&a, &b, &c})
+        apart = std::max(apart, std::fabs(plane.PlaneValue(*p)) / bound.PlaneLength);
       if (!(tilt <= kWallPlanarity) || !(apart <= kWallPlanarity)) return bound;
-      const double longest = std::sqrt(std::max({Dot(SubtractXYZ(b, a), SubtractXYZ(b, a)),
-                                                 Dot(SubtractXYZ(c, b), SubtractXYZ(c, b)),
-                                                 Dot(SubtractXYZ(a, c), SubtractXYZ(a, c))}));
+      const double longest = std::sqrt(
+          std::max({Dot(SubtractXYZ(b, a), SubtractXYZ(b, a)), Dot(SubtractXYZ(c, b), SubtractXYZ(c, b)),
+                    Dot(SubtractXYZ(a, c), SubtractXYZ(a, c))}));
       off = (off + apart + tilt * longest) * (1 + 3 * tilt);
     }
     // Off the plane by at most off + tilt d at the distance d from the triangle.
@@ -341,8 +342,8 @@ bool BeyondZeroRadius(const TAsk& ask, const TReflectorIndex::TGroup& g) {
 // The mirror law over the group: F and T at fc and tc from the box's centre (dF and dT away), low
 // a lower bound on the two points' distances from a group's plane added up (above 0), around the
 // centre's L1 norm and the half diagonal.
-bool MirrorRulesOut(const TAsk& ask, const TReflectorIndex::TGroup& g, const TXYZ& fc, const TXYZ& tc, double dF,
-                    double dT, double low, double around) {
+bool MirrorRulesOut(const TAsk& ask, const TReflectorIndex::TGroup& g, const TXYZ& fc, const TXYZ& tc,
+                    double dF, double dT, double low, double around) {
   const double r = g.Radius;
   const double farF = dF + r;
   const double far = ask.Apart + 2 * farF;
@@ -389,9 +390,9 @@ bool NodeRulesOut(const TAsk& ask, const TReflectorIndex::TGroup& g) {
   // A lower bound on dF + dT, from the group's planes through the box and, for T, from the
   // crossing's rule.
   const double lowF = std::max(0.0, dF * CosMore(turnF, g.CosSpread, g.SinSpread) - r - sideSlack);
-  const double lowT = std::max({0.0, dT * CosMore(turnT, g.CosSpread, g.SinSpread) - r - sideSlack,
-                                kCrossingPlaneValue / g.PlaneLength * (1 - kRelative) -
-                                    8 * kUnitRounding * (L1(ask.T) + around)});
+  const double lowT = std::max(
+      {0.0, dT * CosMore(turnT, g.CosSpread, g.SinSpread) - r - sideSlack,
+       kCrossingPlaneValue / g.PlaneLength * (1 - kRelative) - 8 * kUnitRounding * (L1(ask.T) + around)});
   const double low = lowF + lowT;
   return low > 0 && MirrorRulesOut(ask, g, fc, tc, dF, dT, low, around);
 }
@@ -446,7 +447,8 @@ void BuildTree(TReflectorIndex::TTree& tree, const std::vector<TReflectorIndex::
     const double sumLength = Length(sum);
     node.Axis = sumLength > 0 ? Scaled(sum, 1 / sumLength) : bounds[*begin].Axis;
     double spread = 0;
-    for (auto it = begin; it != end; ++it) spread = std::max(spread, AngleBetween(node.Axis, bounds[*it].Axis));
+    for (auto it = begin; it != end; ++it)
+      spread = std::max(spread, AngleBetween(node.Axis, bounds[*it].Axis));
     Finish(node, spread);
     if (at.count <= kLeafSize) {
       node.First = at.first;
@@ -515,7 +517,8 @@ TReflectorIndex::TReflectorIndex(const std::vector<std::unique_ptr<TBody>>& bodi
     std::size_t to = from;
     TTree tree;
     tree.Relief = filed[from].first % 2 == 1;
-    while (to < filed.size() && filed[to].first == filed[from].first) tree.Members.push_back(filed[to++].second);
+    while (to < filed.size() && filed[to].first == filed[from].first)
+      tree.Members.push_back(filed[to++].second);
     BuildTree(tree, bounds_);
     trees_.push_back(std::move(tree));
     from = to;
@@ -531,8 +534,8 @@ std::size_t TReflectorIndex::Filed() const {
 }
 
 std::size_t TReflectorIndex::Bytes() const {
-  std::size_t bytes = sizeof(*this) + reflectors_.capacity() * sizeof(TReflector) + bounds_.capacity() * sizeof(TBound) +
-                      trees_.capacity() * sizeof(TTree) +
+  std::size_t bytes = sizeof(*this) + reflectors_.capacity() * sizeof(TReflector) +
+                      bounds_.capacity() * sizeof(TBound) + trees_.capacity() * sizeof(TTree) +
                       (always_.capacity() + reliefAlways_.capacity()) * sizeof(std::uint32_t);
   for (const TTree& tree : trees_)
     bytes += tree.Nodes.capacity() * sizeof(TNode) + tree.Members.capacity() * sizeof(std::uint32_t);

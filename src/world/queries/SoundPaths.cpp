@@ -140,7 +140,8 @@ TReflectionResultArray TWorldQueries::Reflect(const TXYZ& Src, const TXYZ& Targe
 TReflectionResultArray ReflectThroughIndex(const TWorld& world, const TXYZ& Src, const TXYZ& Target,
                                            double ZeroRadius) {
   const TBodyIndex* index = world.BodyIndex();
-  if (index == nullptr || !index->Indexes(world.WBodyes)) return TWorldQueries(world).Reflect(Src, Target, ZeroRadius);
+  if (index == nullptr || !index->Indexes(world.WBodyes))
+    return TWorldQueries(world).Reflect(Src, Target, ZeroRadius);
   const bool reliefReflects = ReliefReflects(world);
   const std::vector<TReflectorIndex::TReflector>& surfaces = index->Reflectors().Reflectors();
   thread_local std::vector<std::uint32_t> candidates;

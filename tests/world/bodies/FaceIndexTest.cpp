@@ -223,7 +223,8 @@ TEST(FaceIndex, ABoundaryHitAHairAboveTheHighestCornerIsACandidate) {
   TBody row(kBodyScreen);
   for (int k = 0; k < 200; ++k) {
     const double y = 2.0 * k;
-    ASSERT_NE(row.AddFace(MakeXYZ(50, y, 0), MakeXYZ(50, y + 1, 0), MakeXYZ(50, y + 0.5, 10), kFaceSide), nullptr);
+    ASSERT_NE(row.AddFace(MakeXYZ(50, y, 0), MakeXYZ(50, y + 1, 0), MakeXYZ(50, y + 0.5, 10), kFaceSide),
+              nullptr);
   }
   std::vector<const TFace*> faces;
   for (const auto& f : row.Faces) faces.push_back(f.get());

@@ -267,7 +267,8 @@ TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
       const std::string front = plain.substr(0, plain.find('\n') + 1);
       const std::string any = front.rfind("front 1", 0) == 0 ? "any 1\n" : "any 0\n";
       ASSERT_EQ(indexed.substr(0, front.size() + any.size()), front + any) << "segment " << k;
-      ASSERT_EQ(indexed.substr(front.size() + any.size(), plain.size() - front.size()), plain.substr(front.size()))
+      ASSERT_EQ(indexed.substr(front.size() + any.size(), plain.size() - front.size()),
+                plain.substr(front.size()))
           << "segment " << k;
       if (indexed.find("front 1") != std::string::npos) ++hits;
       if (k >= 300 && k < firstNearEdge && indexed.find("all ") != std::string::npos) ++edgeCases;
@@ -296,8 +297,10 @@ TEST(BodyIndex, TheGroundJustBeforeAWallIsMetAsTheScanMeetsIt) {
     const char* name;
     double before;  // how far before the wall the segment enters the ground, m
     bool ground;
-  } cases[] = {{"a centimetre before", 1e-2, true}, {"a millimetre before", 1e-3, true},
-               {"a micrometre before", 1e-6, true}, {"a millimetre behind", -1e-3, false},
+  } cases[] = {{"a centimetre before", 1e-2, true},
+               {"a millimetre before", 1e-3, true},
+               {"a micrometre before", 1e-6, true},
+               {"a millimetre behind", -1e-3, false},
                {"a centimetre behind", -1e-2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

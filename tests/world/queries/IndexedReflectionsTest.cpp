@@ -202,22 +202,30 @@ TEST(IndexedReflections, BoxesReflectByTheirFacesAsTheWholeSearchFinds) {
     const TXYZ& corner = face.Nodes[static_cast<std::size_t>(k) % 3].v->pnt;
     TXYZ n = face.Normal;
     NormalizeVector(n);
-    const TXYZ along = MakeXYZ(corner.x + Uniform(random, -30, 30) * n.y, corner.y - Uniform(random, -30, 30) * n.x,
-                               Uniform(random, 3, 20));
-    const double off = face.PlaneValue(along) / std::sqrt(face.A * face.A + face.B * face.B + face.C * face.C);
+    const TXYZ along = MakeXYZ(corner.x + Uniform(random, -30, 30) * n.y,
+                               corner.y - Uniform(random, -30, 30) * n.x, Uniform(random, 3, 20));
+    const double off =
+        face.PlaneValue(along) / std::sqrt(face.A * face.A + face.B * face.B + face.C * face.C);
     switch (k % 6) {
-      case 0: return MakeXYZ(along.x - n.x * off, along.y - n.y * off, along.z - n.z * off);
-      case 1: return MakeXYZ(along.x - n.x * (off - 1e-9), along.y - n.y * (off - 1e-9), along.z);
-      case 2: return MakeXYZ(along.x - n.x * (off + 1e-6), along.y - n.y * (off + 1e-6), along.z);
-      case 3: return corner;
-      case 4: return MakeXYZ(Uniform(random, -9000, 9000), Uniform(random, -9000, 9000), Uniform(random, 0, 200));
-      default: return MakeXYZ(Uniform(random, -10, 210), Uniform(random, -10, 210), Uniform(random, 3, 25));
+      case 0:
+        return MakeXYZ(along.x - n.x * off, along.y - n.y * off, along.z - n.z * off);
+      case 1:
+        return MakeXYZ(along.x - n.x * (off - 1e-9), along.y - n.y * (off - 1e-9), along.z);
+      case 2:
+        return MakeXYZ(along.x - n.x * (off + 1e-6), along.y - n.y * (off + 1e-6), along.z);
+      case 3:
+        return corner;
+      case 4:
+        return MakeXYZ(Uniform(random, -9000, 9000), Uniform(random, -9000, 9000), Uniform(random, 0, 200));
+      default:
+        return MakeXYZ(Uniform(random, -10, 210), Uniform(random, -10, 210), Uniform(random, 3, 25));
     }
   };
   std::vector<TXYZ> sources;
   for (int s = 0; s < 6; ++s) {
-    sources.push_back(s < 4 ? MakeXYZ(Uniform(random, 0, 200), Uniform(random, 0, 200), Uniform(random, 3, 12))
-                            : receiverNear(7 * s));
+    sources.push_back(s < 4
+                          ? MakeXYZ(Uniform(random, 0, 200), Uniform(random, 0, 200), Uniform(random, 3, 12))
+                          : receiverNear(7 * s));
   }
   std::size_t reflections = 0;
   std::size_t byAHair = 0;
@@ -233,7 +241,8 @@ TEST(IndexedReflections, BoxesReflectByTheirFacesAsTheWholeSearchFinds) {
       if (r % 6 == 1 || r % 6 == 2) byAHair += whole.size();
     }
     for (int p = 0; p < 4; ++p) {
-      const TXYZ piece = p == 3 ? receiverNear(r + 11) : MakeXYZ(Uniform(random, -10, 210), 100 + 4.0 * p, 2.5);
+      const TXYZ piece =
+          p == 3 ? receiverNear(r + 11) : MakeXYZ(Uniform(random, -10, 210), 100 + 4.0 * p, 2.5);
       const TReflectionResultArray whole = TWorldQueries(world).Reflect(piece, target, 0);
       ASSERT_EQ(Written(ReflectThroughIndex(world, piece, target, 0)), Written(whole))
           << "receiver " << r << " piece " << p;
@@ -259,7 +268,8 @@ TEST(IndexedReflections, PathsAimedAtTheEdgesOfEveryFaceFindWhatTheWholeSearchFi
     const double cy = 120 + Uniform(houses, -10, 10);
     const double angle = Uniform(houses, 0, 3.14159);
     TAXYZ plan;
-    for (const auto& [u, v] : {std::pair{-8.0, -5.0}, std::pair{8.0, -5.0}, std::pair{8.0, 5.0}, std::pair{-8.0, 5.0}}) {
+    for (const auto& [u, v] :
+         {std::pair{-8.0, -5.0}, std::pair{8.0, -5.0}, std::pair{8.0, 5.0}, std::pair{-8.0, 5.0}}) {
       plan.push_back(MakeXYZ(cx + u * std::cos(angle) - v * std::sin(angle),
                              cy + u * std::sin(angle) + v * std::cos(angle), 0));
     }
@@ -282,7 +292,8 @@ TEST(IndexedReflections, PathsAimedAtTheEdgesOfEveryFaceFindWhatTheWholeSearchFi
         TXYZ ref;
         bool on = false;
         if (k % 5 == 0 && face->CanReflect(from, to, ref, on, 0)) {
-          radius = (Distance3D(ref, from) + Distance3D(ref, to)) * (1 + mirrorpaths::Uniform(random, -1e-12, 1e-12));
+          radius = (Distance3D(ref, from) + Distance3D(ref, to)) *
+                   (1 + mirrorpaths::Uniform(random, -1e-12, 1e-12));
           ++atLength;
         }
         const TReflectionResultArray whole = TWorldQueries(world).Reflect(from, to, radius);
@@ -370,9 +381,11 @@ TEST(IndexedReflections, ATownLeavesFewWallsAndEveryOneThatReflects) {
   constexpr int kQuestions = 2000;
   for (int q = 0; q < kQuestions; ++q) {
     // Points in the streets between the houses, at a source's and a receiver's heights.
-    const TXYZ src = MakeXYZ(40.0 * static_cast<int>(Uniform(random, 0, 15)) + 20, Uniform(random, -20, 620), 1.5);
-    const TXYZ target = MakeXYZ(Uniform(random, -20, 620), 40.0 * static_cast<int>(Uniform(random, 0, 15)) + 20,
-                                Uniform(random, 1.5, 12));
+    const TXYZ src =
+        MakeXYZ(40.0 * static_cast<int>(Uniform(random, 0, 15)) + 20, Uniform(random, -20, 620), 1.5);
+    const TXYZ target =
+        MakeXYZ(Uniform(random, -20, 620), 40.0 * static_cast<int>(Uniform(random, 0, 15)) + 20,
+                Uniform(random, 1.5, 12));
     const double radius = q % 3 == 0 ? 0 : 250;
     std::vector<std::uint32_t> candidates;
     index.Candidates(src, target, radius, false, candidates);
@@ -421,8 +434,10 @@ TEST(IndexedReflections, DistantWallsInTheOpenAreFoundAsTheWholeSearchFindsThem)
   std::size_t left = 0;
   constexpr int kQuestions = 2000;
   for (int q = 0; q < kQuestions; ++q) {
-    const TXYZ src = MakeXYZ(Uniform(random, -50, 1950), Uniform(random, -50, 1950), Uniform(random, 0.5, 30));
-    const TXYZ target = MakeXYZ(Uniform(random, -50, 1950), Uniform(random, -50, 1950), Uniform(random, 1.5, 30));
+    const TXYZ src =
+        MakeXYZ(Uniform(random, -50, 1950), Uniform(random, -50, 1950), Uniform(random, 0.5, 30));
+    const TXYZ target =
+        MakeXYZ(Uniform(random, -50, 1950), Uniform(random, -50, 1950), Uniform(random, 1.5, 30));
     const TReflectionResultArray whole = TWorldQueries(world).Reflect(src, target, 5000);
     ASSERT_EQ(Written(ReflectThroughIndex(world, src, target, 5000)), Written(whole)) << "question " << q;
     reflections += whole.size();
@@ -503,12 +518,14 @@ TEST(IndexedReflections, SurfacesTheToleranceGivesNoBoxAreAskedEveryTime) {
     const TXYZ& a = face.Nodes[0].v->pnt;
     const TXYZ& b = face.Nodes[1].v->pnt;
     const TXYZ& c = face.Nodes[2].v->pnt;
-    const TXYZ aim = MakeXYZ(10, a.y + u * (b.y - a.y) + v * (c.y - a.y), a.z + u * (b.z - a.z) + v * (c.z - a.z));
+    const TXYZ aim =
+        MakeXYZ(10, a.y + u * (b.y - a.y) + v * (c.y - a.y), a.z + u * (b.z - a.z) + v * (c.z - a.z));
     const TXYZ src = MakeXYZ(Uniform(random, 0, 9.9), Uniform(random, -5, 20), Uniform(random, 0, 9));
     // The receiver on the mirrored ray from the aimed point.
     const TXYZ image = MakeXYZ(20 - src.x, src.y, src.z);
     const double t = Uniform(random, 0.2, 3);
-    const TXYZ target = MakeXYZ(aim.x + t * (aim.x - image.x), aim.y + t * (aim.y - image.y), aim.z + t * (aim.z - image.z));
+    const TXYZ target =
+        MakeXYZ(aim.x + t * (aim.x - image.x), aim.y + t * (aim.y - image.y), aim.z + t * (aim.z - image.z));
     const TReflectionResultArray whole = TWorldQueries(world).Reflect(src, target, q % 2 == 0 ? 0 : 40);
     ASSERT_EQ(Written(ReflectThroughIndex(world, src, target, q % 2 == 0 ? 0 : 40)), Written(whole))
         << "question " << q;
