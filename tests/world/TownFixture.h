@@ -59,6 +59,9 @@ class TTown {
   // split above 1, each plot along a street holds that many narrower houses side by side (the town
   // as dense in houses that many times, its streets, sources and relief the same).
   TTown(int cells, int points, int split = 1) : cells_(cells), middle_((cells - 1) / 2), split_(split) {
+    // Its bodies take the new world's default properties, as in a world the program makes or
+    // opens, whatever world made its own current before.
+    world.MakeDefaultsCurrent();
     const double side = kCell * cells_;
     const int squares = static_cast<int>(side / kReliefSquare);
     tracetest::AddFramedRelief(world, 0, 0, side, side, squares, squares,

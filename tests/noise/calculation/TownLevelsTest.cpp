@@ -17,7 +17,7 @@
 namespace {
 
 // The town's hash as the whole search of every wall and face gave it.
-constexpr std::uint64_t kWholeSearchLevels = 0xc7e9b8fd707e300dull;
+constexpr std::uint64_t kWholeSearchLevels = 0xa1a6d48ba856f8d9ull;
 
 TEST(TownLevels, EveryLevelOfASmallTownIsWhatTheWholeSearchGives) {
   // Two cells a side: 400 m, 80 houses, 8 point sources, 4 streets, 8 points round the middle.
