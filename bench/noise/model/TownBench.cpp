@@ -97,6 +97,17 @@ void Describe(benchmark::State& state, const towntest::TTown& town, double build
   state.counters["build s"] = buildSeconds;
 }
 
+// What a run of the town's points on one process reports: the town, the failed points, the
+// processor time a point and the hash of every level.
+void Report(benchmark::State& state, const towntest::TTown& town, double buildSeconds, int failed,
+            double spent) {
+  Describe(state, town, buildSeconds);
+  state.counters["failed"] = failed;
+  state.counters["core-s/point"] =
+      spent / (static_cast<double>(town.points.size()) * static_cast<double>(state.iterations()));
+  state.SetLabel(HashText(town.LevelsHash()));
+}
+
 // The arguments: the town's area in km² and the number of its points.
 void BM_TownPoints(benchmark::State& state) {
   double buildSeconds = 0;
@@ -110,16 +121,12 @@ void BM_TownPoints(benchmark::State& state) {
   const double start = CpuSeconds();
   for (auto _ : state) failed = RecalculatePointGroup(town.Group(), nobody);
   const double spent = CpuSeconds() - start;
-  const double points = static_cast<double>(town.points.size()) * static_cast<double>(state.iterations());
-  Describe(state, town, buildSeconds);
-  state.counters["failed"] = failed;
-  state.counters["core-s/point"] = spent / points;
+  Report(state, town, buildSeconds, failed, spent);
   state.counters["prepare s"] = prepareSeconds;
   state.counters["peak MB"] = PeakResidentMb();
   const TBodyIndex* index = town.world.BodyIndex();
   state.counters["reflector index MB"] =
       index != nullptr ? static_cast<double>(index->Reflectors().Bytes()) / (1024 * 1024) : 0;
-  state.SetLabel(HashText(town.LevelsHash()));
 }
 BENCHMARK(BM_TownPoints)
     ->ArgNames({"km2", "points"})
@@ -148,11 +155,7 @@ void BM_TownDensity(benchmark::State& state) {
   const double cpuStart = CpuSeconds();
   for (auto _ : state) failed = RecalculatePointGroup(town.Group(), nobody);
   const double spent = CpuSeconds() - cpuStart;
-  Describe(state, town, buildSeconds);
-  state.counters["failed"] = failed;
-  state.counters["core-s/point"] =
-      spent / (static_cast<double>(town.points.size()) * static_cast<double>(state.iterations()));
-  state.SetLabel(HashText(town.LevelsHash()));
+  Report(state, town, buildSeconds, failed, spent);
 }
 BENCHMARK(BM_TownDensity)
     ->ArgNames({"km2", "split"})
@@ -175,11 +178,7 @@ void BM_TownThreads(benchmark::State& state) {
   const double start = CpuSeconds();
   for (auto _ : state) failed = RecalculatePointGroupOnTasks(town.Group(), nobody);
   const double spent = CpuSeconds() - start;
-  Describe(state, town, buildSeconds);
-  state.counters["failed"] = failed;
-  state.counters["core-s/point"] =
-      spent / (static_cast<double>(town.points.size()) * static_cast<double>(state.iterations()));
-  state.SetLabel(HashText(town.LevelsHash()));
+  Report(state, town, buildSeconds, failed, spent);
 }
 BENCHMARK(BM_TownThreads)
     ->ArgNames({"km2", "threads"})
