@@ -8,11 +8,10 @@
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "app/progress.h"
-#include "platform/UserInteraction.h"
+#include "platform/ShownFailure.h"
 #include "views/kit/WindowKit.h"
 
 namespace {
@@ -225,19 +224,9 @@ void TWorkGate::Replay() {
     });
     if (h.kind == Held::Activation && later) continue;
     // The boundary of what the person asked for meanwhile: each is told as its command would be.
-    try {
-      ReplayOne(h, closing);
-    } catch (const std::exception& error) {
-      platform::ShowMessage(error.what());
-    }
+    platform::ShowingFailure([&] { ReplayOne(h, closing); });
   }
-  for (std::function<void()>& action : platform::TakeIdleActions()) {
-    try {
-      action();
-    } catch (const std::exception& error) {
-      platform::ShowMessage(error.what());
-    }
-  }
+  for (std::function<void()>& action : platform::TakeIdleActions()) platform::ShowingFailure(action);
 }
 
 void TWorkGate::ReplayOne(const THeld& held, const std::set<const QWidget*>& closing) {
